@@ -1,0 +1,27 @@
+#pragma once
+
+#include <cstdint>
+
+#include "engine/thread.h"
+#include "engine/worker_context.h"
+
+namespace pvex {
+
+class CInputThread : public CThreadDerived {
+ public:
+  // owner: the application object (kept, not used); context: what the work step reaches.
+  CInputThread(void* owner, uint32_t userValue, WorkerContext& context);
+  ~CInputThread() override;
+
+  // One pass, run by the command loop while the worker is set running; public for tests.
+  void WorkStep() override;
+
+ protected:
+  const char* ThreadName() const override { return "DoInputThread"; }
+
+ private:
+  uint32_t lastPassTime_ = 0;
+  WorkerContext& context_;
+};
+
+}  // namespace pvex

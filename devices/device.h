@@ -1,0 +1,135 @@
+#pragma once
+
+// CDevice: everything known about one interface card: the records the driver reports for it,
+// the runtime state of its inputs and outputs that the workers keep, its tree items, and the
+// user's settings of every input, direct output, multiplexed output and port.
+//
+// Layout: per item kind, parallel fixed arrays indexed by item number (flags and runtime states
+// dense, for the workers' scans; one array per settings record). Nothing grows.
+//
+// Threads: the input, output and send-keys workers read the settings and write the runtime
+// arrays, `connected` and `portWritePending` without locks; the main thread replaces or deletes
+// devices only while the workers are paused.
+
+#include <cstdint>
+#include <string>
+
+#include "devices/device_records.h"
+#include "devices/settings_records.h"
+
+namespace pvex {
+
+// Item kinds; also the tree item kinds of the configuration window.
+enum ItemKind : uint32_t {
+  kItemInput = 2082,
+  kItemDirectOutput = 2072,
+  kItemMuxOutput = 2075,
+  kItemPort = 2077,
+};
+
+using TreeItemHandle = void*;
+
+// The first and one-past-last item of a port under the even split of n items over portCount
+// ports: port p owns p*k .. p*k+k-1 with k = n / portCount; with no ports all n are one group.
+struct ItemRange {
+  size_t first;
+  size_t end;
+};
+ItemRange ItemsOfPort(size_t itemCount, size_t portCount, size_t port);
+
+class CDevice {
+ public:
+  static constexpr uint32_t kSchema = 512;
+  static constexpr const char* kClassName = "CDevice";
+
+  CDevice();
+  virtual ~CDevice();
+  // Devices are large (about a megabyte); they are never copied whole, only by the operations.
+  CDevice(const CDevice&) = delete;
+  CDevice& operator=(const CDevice&) = delete;
+
+  // Takes over the card's identity record. Texts are cleared and refilled (always terminated);
+  // counts above the limits are clamped, so that no count can index past an array.
+  void CopyIdentity(const DeviceIdentity& source);
+  // Takes over the status record (all but the unused block), then derives portIsMultiplexed for
+  // the ports below portCount.
+  void CopyStatus(const DeviceStatus& source);
+  // Copies every settings record of every item and port; flags, records of the driver and
+  // runtime state are not copied.
+  void CopySettings(const CDevice& other);
+  // Copies the itemDisabled flags of the three item kinds.
+  void CopyItemFlags(const CDevice& other);
+  // Resets every settings record of every item and port; flags are untouched.
+  void ClearSettings();
+  // True when any settings record of any item or port is set.
+  bool HasSettings() const;
+  // Resets the records of one item (for a port, kind kItemPort and index = port).
+  void ClearItem(ItemKind kind, size_t index);
+
+  // Counts of the card, at most the limits (CopyIdentity clamps them).
+  size_t inputCount() const { return identity.inputCount; }
+  size_t directOutputCount() const { return identity.directOutputCount; }
+  size_t muxOutputCount() const { return identity.muxOutputCount; }
+  size_t portCount() const { return identity.portCount; }
+
+  uint32_t settingsEnabled = 1;
+  uint32_t connected = 0;
+  uint32_t autoCreated = 0;
+  uint32_t pendingRemoval = 0;
+  TreeItemHandle deviceTreeItem = nullptr;
+  DeviceIdentity identity;
+  DeviceStatus status;
+  uint32_t portWritePending[kMaxPorts];
+
+  // Inputs.
+  uint8_t inputState[kMaxInputs];  // filled by the driver's ReadInputData; 1 is on
+  uint8_t inputPreviousState[kMaxInputs];
+  uint8_t sendKeysPreviousState[kMaxInputs];
+  uint32_t inputChangeInterval[kMaxInputs];  // milliseconds
+  uint32_t inputChangeTime[kMaxInputs];      // milliseconds of the system clock
+  TreeItemHandle inputTreeItems[kMaxInputs];
+  TreeItemHandle inputFolderItems[kMaxInputs];
+  uint32_t inputHardwareEnabled[kMaxInputs];
+  uint32_t inputItemDisabled[kMaxInputs];
+  InputNotes inputNotes[kMaxInputs];
+  InputConditions inputConditions[kMaxInputs];
+  FsKeysSettings inputFsKeys[kMaxInputs];
+  SendKeysSettings inputSendKeys[kMaxInputs];
+  OffsetSettings inputOffsets[kMaxInputs];
+
+  // Direct outputs; port p drives words 15*p .. 15*p+14.
+  uint32_t directOutputStates[kMaxDirectOutputs];
+  uint8_t directOutputValues[kMaxDirectOutputs];
+  uint8_t directOutputSent[kMaxDirectOutputs];
+  TreeItemHandle directOutputTreeItems[kMaxDirectOutputs];
+  uint32_t directOutputHardwareEnabled[kMaxDirectOutputs];
+  uint32_t directOutputItemDisabled[kMaxDirectOutputs];
+  OutputNotes directOutputNotes[kMaxDirectOutputs];
+  OutputConditions directOutputConditions[kMaxDirectOutputs];
+  TokenOutputSettings directOutputTokens[kMaxDirectOutputs];
+  OffsetOutputSettings directOutputOffsets[kMaxDirectOutputs];
+
+  // Multiplexed outputs; port p drives words 56*p .. 56*p+55.
+  uint32_t muxOutputStates[kMaxMuxOutputs];
+  uint8_t muxOutputValues[kMaxMuxOutputs];
+  uint8_t muxOutputSent[kMaxMuxOutputs];
+  TreeItemHandle muxOutputTreeItems[kMaxMuxOutputs];
+  uint32_t muxOutputHardwareEnabled[kMaxMuxOutputs];
+  uint32_t muxOutputItemDisabled[kMaxMuxOutputs];
+  OutputNotes muxOutputNotes[kMaxMuxOutputs];
+  OutputConditions muxOutputConditions[kMaxMuxOutputs];
+  TokenOutputSettings muxOutputTokens[kMaxMuxOutputs];
+  OffsetOutputSettings muxOutputOffsets[kMaxMuxOutputs];
+
+  // Ports.
+  uint8_t displayAttribute[kMaxPorts];  // the level last handed to WriteDisplayOutput
+  std::string displayText[kMaxPorts];
+  std::string displayLastText[kMaxPorts];
+  TreeItemHandle portDisplayTreeItems[kMaxPorts];
+  uint32_t portIsMultiplexed[kMaxPorts];
+  OutputNotes portNotes[kMaxPorts];
+  OutputConditions portConditions[kMaxPorts];
+  DisplaySettings portDisplays[kMaxPorts];
+};
+
+}  // namespace pvex

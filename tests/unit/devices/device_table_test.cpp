@@ -4,9 +4,14 @@
 
 #include <list>
 #include <memory>
+#include <string>
 
 namespace pvex {
 namespace {
+
+// Texts are assigned from std::string values: assigning a literal trips a false -Wrestrict of the
+// 32-bit compiler.
+using namespace std::string_literals;
 
 class DeviceTableTest : public testing::Test {
  protected:
@@ -51,9 +56,9 @@ TEST_F(DeviceTableTest, DeletionEmptiesTheSlotAndTheOrder) {
 TEST_F(DeviceTableTest, SnapshotRestoresSettingsAndFlagsAndUndoesRemoval) {
   CDevice& first = Add(0);
   CDevice& second = Add(3);
-  first.inputNotes[1].description = "Gear";
+  first.inputNotes[1].description = "Gear"s;
   first.inputItemDisabled[1] = 1;
-  second.portDisplays[2].notes = "QNH";
+  second.portDisplays[2].notes = "QNH"s;
 
   EXPECT_TRUE(table_->TakeSnapshot());
   for (size_t slot = 0; slot < kMaxDevices; ++slot) {
@@ -61,8 +66,8 @@ TEST_F(DeviceTableTest, SnapshotRestoresSettingsAndFlagsAndUndoesRemoval) {
   }
 
   // Edits in the window.
-  first.inputNotes[1].description = "Flaps";
-  first.inputNotes[2].notes = "new";
+  first.inputNotes[1].description = "Flaps"s;
+  first.inputNotes[2].notes = "new"s;
   first.inputItemDisabled[1] = 0;
   first.muxOutputItemDisabled[5] = 1;
   first.pendingRemoval = 1;
@@ -85,15 +90,15 @@ TEST_F(DeviceTableTest, SnapshotRestoresSettingsAndFlagsAndUndoesRemoval) {
 }
 
 TEST_F(DeviceTableTest, DevicesCreatedAfterTheSnapshotKeepTheirSettings) {
-  Add(0).inputNotes[0].description = "old card";
+  Add(0).inputNotes[0].description = "old card"s;
   EXPECT_TRUE(table_->TakeSnapshot());
 
   // A load or refresh with the window open replaces slot 0 and fills slot 1.
   table_->DeleteDevice(0);
   CDevice& replaced = Add(0);
-  replaced.inputNotes[0].description = "loaded card";
+  replaced.inputNotes[0].description = "loaded card"s;
   CDevice& added = Add(1);
-  added.portNotes[0].notes = "new";
+  added.portNotes[0].notes = "new"s;
   added.pendingRemoval = 1;
 
   table_->RestoreSnapshot();

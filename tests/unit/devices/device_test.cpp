@@ -6,9 +6,14 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <string>
 
 namespace pvex {
 namespace {
+
+// Texts are assigned from std::string values: assigning a literal trips a false -Wrestrict of the
+// 32-bit compiler.
+using namespace std::string_literals;
 
 // Devices are about a megabyte: tests keep them on the heap (the Win32 main stack is 1 MiB).
 std::unique_ptr<CDevice> NewDevice() { return std::make_unique<CDevice>(); }
@@ -190,13 +195,13 @@ TEST(DeviceTest, ItemsOfPortSplitsEvenly) {
 
 // Gives every record of item i of every kind, and of port i, a setting.
 void SetEveryRecord(CDevice& d, size_t i) {
-  d.inputNotes[i].notes = d.inputConditions[i].notes = d.inputFsKeys[i].notes = "n";
-  d.inputSendKeys[i].notes = d.inputOffsets[i].notes = "n";
-  d.directOutputNotes[i].notes = d.directOutputConditions[i].notes = "n";
-  d.directOutputTokens[i].notes = d.directOutputOffsets[i].notes = "n";
-  d.muxOutputNotes[i].notes = d.muxOutputConditions[i].notes = "n";
-  d.muxOutputTokens[i].notes = d.muxOutputOffsets[i].notes = "n";
-  d.portNotes[i].notes = d.portConditions[i].notes = d.portDisplays[i].notes = "n";
+  d.inputNotes[i].notes = d.inputConditions[i].notes = d.inputFsKeys[i].notes = "n"s;
+  d.inputSendKeys[i].notes = d.inputOffsets[i].notes = "n"s;
+  d.directOutputNotes[i].notes = d.directOutputConditions[i].notes = "n"s;
+  d.directOutputTokens[i].notes = d.directOutputOffsets[i].notes = "n"s;
+  d.muxOutputNotes[i].notes = d.muxOutputConditions[i].notes = "n"s;
+  d.muxOutputTokens[i].notes = d.muxOutputOffsets[i].notes = "n"s;
+  d.portNotes[i].notes = d.portConditions[i].notes = d.portDisplays[i].notes = "n"s;
 }
 
 // How many records of item i of a kind are set.
@@ -252,22 +257,22 @@ TEST(DeviceTest, ClearItemResetsTheRecordsOfOneItemOnly) {
 
 TEST(DeviceTest, HasSettingsAndClearSettingsCoverEveryRecordOfEveryItem) {
   const std::function<void(CDevice&)> kChanges[] = {
-      [](CDevice& d) { d.inputNotes[511].description = "x"; },
+      [](CDevice& d) { d.inputNotes[511].description = "x"s; },
       [](CDevice& d) { d.inputConditions[511].executeTabs = kInputTabFsKeys; },
       [](CDevice& d) { d.inputFsKeys[511].repeatRate = 60; },
       [](CDevice& d) { d.inputSendKeys[511].pressMacro[0].key = 'A'; },
       [](CDevice& d) { d.inputOffsets[511].releaseAddress = 1; },
-      [](CDevice& d) { d.directOutputNotes[511].notes = "x"; },
+      [](CDevice& d) { d.directOutputNotes[511].notes = "x"s; },
       [](CDevice& d) { d.directOutputConditions[511].level = 3; },
       [](CDevice& d) { d.directOutputTokens[511].tokenId = 1; },
       [](CDevice& d) { d.directOutputOffsets[511].offset = 1; },
-      [](CDevice& d) { d.muxOutputNotes[1999].notes = "x"; },
+      [](CDevice& d) { d.muxOutputNotes[1999].notes = "x"s; },
       [](CDevice& d) { d.muxOutputConditions[1999].invert = 1; },
       [](CDevice& d) { d.muxOutputTokens[1999].compareValue = 1; },
       [](CDevice& d) { d.muxOutputOffsets[1999].address = 1; },
-      [](CDevice& d) { d.portNotes[23].notes = "x"; },
+      [](CDevice& d) { d.portNotes[23].notes = "x"s; },
       [](CDevice& d) { d.portConditions[23].overrideSegments = 1; },
-      [](CDevice& d) { d.portDisplays[23].notes = "x"; },
+      [](CDevice& d) { d.portDisplays[23].notes = "x"s; },
   };
   const auto device = NewDevice();
   for (size_t i = 0; i < std::size(kChanges); ++i) {

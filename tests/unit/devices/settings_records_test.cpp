@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 
 namespace pvex {
 namespace {
+
+// Texts are assigned from std::string values: assigning a literal trips a false -Wrestrict of the
+// 32-bit compiler.
+using namespace std::string_literals;
 
 struct Outcome {
   bool set;
@@ -32,12 +37,12 @@ struct Case {
 
 const Case kCases[] = {
     {"notes: defaults", After<InputNotes>([](auto&) {}), false},
-    {"notes: description", After<InputNotes>([](auto& r) { r.description = "Gear"; }), true},
-    {"notes: notes", After<OutputNotes>([](auto& r) { r.notes = "n"; }), true},
+    {"notes: description", After<InputNotes>([](auto& r) { r.description = "Gear"s; }), true},
+    {"notes: notes", After<OutputNotes>([](auto& r) { r.notes = "n"s; }), true},
 
     {"input conditions: defaults", After<InputConditions>([](auto&) {}), false},
     {"input conditions: executeTabs", After<InputConditions>([](auto& r) { r.executeTabs = kInputTabSendKeys; }), true},
-    {"input conditions: notes", After<InputConditions>([](auto& r) { r.notes = "n"; }), true},
+    {"input conditions: notes", After<InputConditions>([](auto& r) { r.notes = "n"s; }), true},
     {"input conditions: threshold and multiplier only", After<InputConditions>([](auto& r) {
        r.fastRotaryThreshold = 40;
        r.multiplier = 8;
@@ -46,7 +51,7 @@ const Case kCases[] = {
 
     {"fs keys: defaults", After<FsKeysSettings>([](auto&) {}), false},
     {"fs keys: repeatEnabled only", After<FsKeysSettings>([](auto& r) { r.repeatEnabled = 1; }), false},
-    {"fs keys: event names only", After<FsKeysSettings>([](auto& r) { r.pressEventName = r.releaseEventName = "X"; }),
+    {"fs keys: event names only", After<FsKeysSettings>([](auto& r) { r.pressEventName = r.releaseEventName = "X"s; }),
      false},
     {"fs keys: lastRepeatTime only", After<FsKeysSettings>([](auto& r) { r.lastRepeatTime = 1234; }), false},
     {"fs keys: repeatRate 60", After<FsKeysSettings>([](auto& r) { r.repeatRate = 60; }), true},
@@ -54,14 +59,14 @@ const Case kCases[] = {
     {"fs keys: releaseEventId", After<FsKeysSettings>([](auto& r) { r.releaseEventId = 0x10001; }), true},
     {"fs keys: pressParameter", After<FsKeysSettings>([](auto& r) { r.pressParameter = -1; }), true},
     {"fs keys: releaseParameter", After<FsKeysSettings>([](auto& r) { r.releaseParameter = 5; }), true},
-    {"fs keys: pressFile", After<FsKeysSettings>([](auto& r) { r.pressFile = "a.wav"; }), true},
-    {"fs keys: releaseFile", After<FsKeysSettings>([](auto& r) { r.releaseFile = "a.wav"; }), true},
-    {"fs keys: notes", After<FsKeysSettings>([](auto& r) { r.notes = "n"; }), true},
+    {"fs keys: pressFile", After<FsKeysSettings>([](auto& r) { r.pressFile = "a.wav"s; }), true},
+    {"fs keys: releaseFile", After<FsKeysSettings>([](auto& r) { r.releaseFile = "a.wav"s; }), true},
+    {"fs keys: notes", After<FsKeysSettings>([](auto& r) { r.notes = "n"s; }), true},
 
     {"send keys: defaults", After<SendKeysSettings>([](auto&) {}), false},
     {"send keys: first press key", After<SendKeysSettings>([](auto& r) { r.pressMacro[0].key = 'A'; }), true},
     {"send keys: first release key", After<SendKeysSettings>([](auto& r) { r.releaseMacro[0].key = 'A'; }), true},
-    {"send keys: notes", After<SendKeysSettings>([](auto& r) { r.notes = "n"; }), true},
+    {"send keys: notes", After<SendKeysSettings>([](auto& r) { r.notes = "n"s; }), true},
     {"send keys: later steps only", After<SendKeysSettings>([](auto& r) {
        r.pressMacro[1].key = 'A';
        r.releaseMacro[7].key = 'B';
@@ -70,7 +75,7 @@ const Case kCases[] = {
     {"send keys: first step without key", After<SendKeysSettings>([](auto& r) {
        r.pressMacro[0].ctrl = 17;
        r.pressMacro[0].holdDelay = 100;
-       r.pressMacro[0].text = "Ctrl";
+       r.pressMacro[0].text = "Ctrl"s;
      }),
      false},
     {"send keys: switches only", After<SendKeysSettings>([](auto& r) {
@@ -84,7 +89,7 @@ const Case kCases[] = {
     {"offsets: releaseOffset", After<OffsetSettings>([](auto& r) { r.releaseOffset = 0x0BDC; }), true},
     {"offsets: pressAddress", After<OffsetSettings>([](auto& r) { r.pressAddress = 0x1000; }), true},
     {"offsets: releaseAddress", After<OffsetSettings>([](auto& r) { r.releaseAddress = 0x1000; }), true},
-    {"offsets: notes", After<OffsetSettings>([](auto& r) { r.notes = "n"; }), true},
+    {"offsets: notes", After<OffsetSettings>([](auto& r) { r.notes = "n"s; }), true},
     {"offsets: action fields only", After<OffsetSettings>([](auto& r) {
        r.pressSize = 4;
        r.pressMask = 0xFF;
@@ -102,15 +107,15 @@ const Case kCases[] = {
      true},
     {"output conditions: invert", After<OutputConditions>([](auto& r) { r.invert = 1; }), true},
     {"output conditions: level 0", After<OutputConditions>([](auto& r) { r.level = 0; }), true},
-    {"output conditions: notes", After<OutputConditions>([](auto& r) { r.notes = "n"; }), true},
+    {"output conditions: notes", After<OutputConditions>([](auto& r) { r.notes = "n"s; }), true},
 
     {"token output: defaults", After<TokenOutputSettings>([](auto&) {}), false},
     {"token output: tokenId", After<TokenOutputSettings>([](auto& r) { r.tokenId = 1; }), true},
     {"token output: compareValue", After<TokenOutputSettings>([](auto& r) { r.compareValue = 0.5; }), true},
-    {"token output: notes", After<TokenOutputSettings>([](auto& r) { r.notes = "n"; }), true},
+    {"token output: notes", After<TokenOutputSettings>([](auto& r) { r.notes = "n"s; }), true},
     {"token output: condition fields only", After<TokenOutputSettings>([](auto& r) {
        r.mode = 1;
-       r.tokenName = "AIRSPEED";
+       r.tokenName = "AIRSPEED"s;
        r.maskOp = 1;
        r.mask = 0xFF;
        r.compareOp = 5;
@@ -121,7 +126,7 @@ const Case kCases[] = {
     {"offset output: offset", After<OffsetOutputSettings>([](auto& r) { r.offset = 0x0BDC; }), true},
     {"offset output: address", After<OffsetOutputSettings>([](auto& r) { r.address = 0x1000; }), true},
     {"offset output: compareValue", After<OffsetOutputSettings>([](auto& r) { r.compareValue = -1; }), true},
-    {"offset output: notes", After<OffsetOutputSettings>([](auto& r) { r.notes = "n"; }), true},
+    {"offset output: notes", After<OffsetOutputSettings>([](auto& r) { r.notes = "n"s; }), true},
     {"offset output: condition fields only", After<OffsetOutputSettings>([](auto& r) {
        r.size = 4;
        r.mode = 1;
@@ -131,7 +136,7 @@ const Case kCases[] = {
      false},
 
     {"display: defaults", After<DisplaySettings>([](auto&) {}), false},
-    {"display: notes", After<DisplaySettings>([](auto& r) { r.notes = "n"; }), true},
+    {"display: notes", After<DisplaySettings>([](auto& r) { r.notes = "n"s; }), true},
     {"display: last value token with integer digits", After<DisplaySettings>([](auto& r) {
        r.values[6].tokenId = 1;
        r.values[6].integerDigits = 3;
@@ -161,7 +166,7 @@ const Case kCases[] = {
        r.values[2].factor = 2;
        r.values[2].constant = 1;
        r.values[2].bcd = 1;
-       r.values[2].sourceName = "AIRSPEED";
+       r.values[2].sourceName = "AIRSPEED"s;
        r.values[2].maximum = 100;
      }),
      false},

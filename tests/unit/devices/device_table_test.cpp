@@ -46,12 +46,19 @@ TEST_F(DeviceTableTest, DeletionEmptiesTheSlotAndTheOrder) {
   table_->DeleteAll();
   EXPECT_TRUE(table_->deviceOrder.empty());
   for (size_t slot = 0; slot < kMaxDevices; ++slot) EXPECT_EQ(table_->device(slot), nullptr);
+}
 
-  for (size_t slot = 0; slot < kMaxDevices; ++slot) Add(slot);
+// 128 devices take about 140 MiB: more than the emulated 32-bit process that runs the win32
+// tests under Wine offers (and a failed allocation of that size, like GTEST_SKIP, brings Wine
+// down there). The slot search is the same code in both builds.
+#ifndef _WIN32
+TEST_F(DeviceTableTest, AFullTableHasNoEmptySlot) {
+  for (size_t slot = 0; slot < kMaxDevices; ++slot) table_->devices[slot] = std::make_unique<CDevice>();
   EXPECT_EQ(table_->FirstEmptySlot(), kMaxDevices);
   table_->DeleteDevice(77);
   EXPECT_EQ(table_->FirstEmptySlot(), 77u);
 }
+#endif
 
 TEST_F(DeviceTableTest, SnapshotRestoresSettingsAndFlagsAndUndoesRemoval) {
   CDevice& first = Add(0);

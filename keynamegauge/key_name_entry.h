@@ -1,14 +1,17 @@
 #pragma once
 
 // The record of the key-name gauge's own event table: an event catalogue entry without its
-// description. 60 bytes on the 32-bit build, the floating-point columns on 4-byte boundaries.
+// description. 60 bytes on the 32-bit build, the floating-point columns on 4-byte boundaries
+// there; the native build keeps its natural layout (nothing outside the process reads it).
 
 #include <cstddef>
 #include <cstdint>
 
 namespace pvex {
 
+#if defined(_WIN32) && defined(__i386__)
 #pragma pack(push, 4)
+#endif
 struct KeyNameEntry {
   uint32_t id;
   const char* name;
@@ -22,9 +25,8 @@ struct KeyNameEntry {
   double minimum;
   double maximum;
 };
-#pragma pack(pop)
-
 #if defined(_WIN32) && defined(__i386__)
+#pragma pack(pop)
 static_assert(sizeof(KeyNameEntry) == 60, "key-name entry size");
 static_assert(offsetof(KeyNameEntry, name) == 4, "key-name entry layout");
 static_assert(offsetof(KeyNameEntry, parameterKind) == 12, "key-name entry layout");

@@ -18,17 +18,17 @@ namespace pvex {
 // One simulator event. On the 32-bit build this is the 64-byte record that the key-name gauge
 // reads from the caller (the name pointer in the second word); the layout is checked below.
 struct EventEntry {
-  uint32_t id;               // 0x10001 and up; 0 in the empty entry
-  const char* name;          // the simulator's key name without "KEY_"
-  const char* description;   // one line of help
-  uint32_t reserved;         // 0
-  uint32_t parameterKind;    // 0: no parameter; 1, 2, 8 or 9: the kind of field that takes it
-  uint32_t wholeDigits;      // digits before the decimal point
-  uint32_t decimalPlaces;    // digits after it (0 everywhere)
-  uint32_t allowNegative;    // 1: the parameter may be negative
-  double scaleNumerator;     // typed value x numerator / denominator is what is sent
+  uint32_t id;              // 0x10001 and up; 0 in the empty entry
+  const char* name;         // the simulator's key name without "KEY_"
+  const char* description;  // one line of help
+  uint32_t reserved;        // 0
+  uint32_t parameterKind;   // 0: no parameter; 1, 2, 8 or 9: the kind of field that takes it
+  uint32_t wholeDigits;     // digits before the decimal point
+  uint32_t decimalPlaces;   // digits after it (0 everywhere)
+  uint32_t allowNegative;   // 1: the parameter may be negative
+  double scaleNumerator;    // typed value x numerator / denominator is what is sent
   double scaleDenominator;
-  double minimum;            // range of the parameter
+  double minimum;  // range of the parameter
   double maximum;
 };
 

@@ -25,9 +25,7 @@ std::string BuildFolder() {
 // with its own folder current, and restores the previous one afterwards.
 class KeyNameGaugeTest : public ::testing::Test {
  protected:
-  void Enter(const std::string& folder) {
-    std::filesystem::current_path(BuildFolder() + folder);
-  }
+  void Enter(const std::string& folder) { std::filesystem::current_path(BuildFolder() + folder); }
   void TearDown() override { std::filesystem::current_path(previous_); }
 
   KeyNameLibrary library_;

@@ -1,10 +1,11 @@
+#include "keynamegauge/key_name_table.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
 #include <string>
 
 #include "keynamegauge/key_name_lookup.h"
-#include "keynamegauge/key_name_table.h"
 #include "simdata/catalogue.h"
 
 namespace pvex {
@@ -15,12 +16,20 @@ TEST(KeyNameTableTest, HoldsTheOlderCatalogueBesideTheMainOne) {
   EXPECT_EQ(kKeyNameTable[0].id, 0u);
   EXPECT_STREQ(kKeyNameTable[0].name, "");
 
-  const std::map<std::string, uint32_t> kOwnNames = {
-      {"ADF_SOUND_SET", 0x103AC},   {"ADF_SOUND_TOGGLE", 0x103AB},  {"ADF1_RADIO_FRACT_DEC_CARRY", 0x10395},
-      {"ADF1_RADIO_FRACT_INC_CARRY", 0x10396}, {"ATC_MENU_EXIT", 0x1027B}, {"DME_SOUND_SET", 0x103AA},
-      {"DME_SOUND_TOGGLE", 0x103A9}, {"DME1_SOUND_SET", 0x103A6}, {"DME1_SOUND_TOGGLE", 0x103A5},
-      {"NAV1_SOUND_SET", 0x103A4},  {"NAV1_SOUND_TOGGLE", 0x103A3}, {"NAV2_SOUND_SET", 0x103A8},
-      {"NAV2_SOUND_TOGGLE", 0x103A7}, {"TOGGLE_PUSHBACK", 0x103B3}};
+  const std::map<std::string, uint32_t> kOwnNames = {{"ADF_SOUND_SET", 0x103AC},
+                                                     {"ADF_SOUND_TOGGLE", 0x103AB},
+                                                     {"ADF1_RADIO_FRACT_DEC_CARRY", 0x10395},
+                                                     {"ADF1_RADIO_FRACT_INC_CARRY", 0x10396},
+                                                     {"ATC_MENU_EXIT", 0x1027B},
+                                                     {"DME_SOUND_SET", 0x103AA},
+                                                     {"DME_SOUND_TOGGLE", 0x103A9},
+                                                     {"DME1_SOUND_SET", 0x103A6},
+                                                     {"DME1_SOUND_TOGGLE", 0x103A5},
+                                                     {"NAV1_SOUND_SET", 0x103A4},
+                                                     {"NAV1_SOUND_TOGGLE", 0x103A3},
+                                                     {"NAV2_SOUND_SET", 0x103A8},
+                                                     {"NAV2_SOUND_TOGGLE", 0x103A7},
+                                                     {"TOGGLE_PUSHBACK", 0x103B3}};
   size_t shared = 0;
   std::map<std::string, int> seen;
   for (size_t i = 1; i < kKeyNameTableSize; ++i) {

@@ -45,7 +45,7 @@ struct Constant {
 std::vector<Constant> ConstantsOf(const std::string& header, const std::string& prefix) {
   std::ifstream in(SourceRoot() + header);
   EXPECT_TRUE(in.good()) << header;
-  const std::regex line("inline constexpr uint32_t (" + prefix + "\\w+) = (0x[0-9A-F]+|[0-9]+);  // (\\w+).*");
+  const std::regex line("inline constexpr uint32_t (" + prefix + "\\w+) = (0x[0-9A-F]+|[0-9]+); +// (\\w+).*");
   std::vector<Constant> constants;
   std::smatch match;
   for (std::string text; std::getline(in, text);) {

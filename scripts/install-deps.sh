@@ -10,7 +10,7 @@ if [ "$(id -u)" != 0 ]; then sudo_cmd=(sudo); fi
 native_packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev valgrind clang libclang-rt-14-dev
                  libcurl4-openssl-dev python3)
 win32_packages=(g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 wine32-preloader:i386 wine64
-                qemu-user-static xvfb xauth)
+                xvfb xauth)
 
 missing() {
   local wanted=()

@@ -34,6 +34,9 @@ uint8_t* SimulatorLibraryBase(Library library);
 // Whether every byte of [begin, begin + size) is mapped readable and writable.
 bool IsReadWrite(const uint8_t* begin, size_t size);
 
+// What occupies an address: "free", "reserved" or "committed, allocated at 0x...".
+std::string DescribeAddress(uintptr_t address);
+
 uint32_t CurrentThreadNumber();
 
 // Zeroed memory that never moves or goes away, at an address below 4 GiB (texts whose address

@@ -66,6 +66,11 @@ bool IsReadWrite(const uint8_t* begin, size_t size) {
   return covered >= end;
 }
 
+std::string DescribeAddress(uintptr_t address) {
+  const uint8_t* at = reinterpret_cast<const uint8_t*>(address);
+  return IsReadWrite(at, 1) ? "mapped" : "not mapped readable and writable";
+}
+
 uint32_t CurrentThreadNumber() { return static_cast<uint32_t>(gettid()); }
 
 uint8_t* AllocateLowMemory(size_t size) {

@@ -55,6 +55,16 @@ bool IsReadWrite(const uint8_t* begin, size_t size) {
   return true;
 }
 
+std::string DescribeAddress(uintptr_t address) {
+  MEMORY_BASIC_INFORMATION info{};
+  if (VirtualQuery(reinterpret_cast<const void*>(address), &info, sizeof info) == 0) return "not queryable";
+  if (info.State == MEM_FREE) return "free";
+  char text[64];
+  std::snprintf(text, sizeof text, "%s, allocated at 0x%lx", info.State == MEM_RESERVE ? "reserved" : "committed",
+                static_cast<unsigned long>(reinterpret_cast<uintptr_t>(info.AllocationBase)));
+  return text;
+}
+
 uint32_t CurrentThreadNumber() { return GetCurrentThreadId(); }
 
 uint8_t* AllocateLowMemory(size_t size) {
@@ -136,7 +146,10 @@ class WindowBoxObserver final : public BoxObserver {
     const std::string name = ClassOf(child);
     if (name == "Static") {
       const std::string text = WindowText(child);
-      if (!text.empty()) contents->text += (contents->text.empty() ? "" : " ") + OneLine(text);
+      if (!text.empty()) {
+        if (!contents->text.empty()) contents->text += ' ';
+        contents->text += OneLine(text);
+      }
     } else if (name == "Button") {
       contents->buttons.push_back(GetDlgCtrlID(child));
     } else {
@@ -315,7 +328,9 @@ class Win32MainWindow final : public MainWindow {
       if ((info.fType & MFT_SEPARATOR) != 0) {
         item += "separator";
       } else {
-        item += "\"" + MenuText(fourth, static_cast<UINT>(i)) + "\" id " + std::to_string(info.wID);
+        item += '"';
+        item += MenuText(fourth, static_cast<UINT>(i));
+        item += "\" id " + std::to_string(info.wID);
         if ((info.fState & MFS_GRAYED) != 0) item += ", grayed";
         if ((info.fState & MFS_CHECKED) != 0) item += ", checked";
       }

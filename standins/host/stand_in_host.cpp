@@ -7,6 +7,7 @@
 #include <fstream>
 #include <utility>
 
+#include "simdata/simulator_host.h"
 #include "standins/common/text_parse.h"
 
 // Simulator memory is shared with the module's threads without any lock, as in the simulator
@@ -36,10 +37,17 @@ constexpr uint32_t kAdfIdentity = 19;
 // module reaches in each (checked at load).
 struct LibraryLayout {
   const char* name;
+  uintptr_t usualBase;  // Windows only
   size_t checkedFrom;
   size_t checkedTo;
 };
-constexpr LibraryLayout kLibraries[] = {{"GLOBAL", 0x3000, 0x7000}, {"PANELS", 0, 0}, {"FLIGHT", 0x1A0AC, 0x1A0B4}};
+#ifdef _WIN32
+constexpr uintptr_t kGlobalBase = kGlobalUsualBase;
+#else
+constexpr uintptr_t kGlobalBase = 0;
+#endif
+constexpr LibraryLayout kLibraries[] = {
+    {"GLOBAL", kGlobalBase, 0x3000, 0x7000}, {"PANELS", 0, 0, 0}, {"FLIGHT", 0, 0x1A0AC, 0x1A0B4}};
 
 std::atomic<StandInHost*> currentHost{nullptr};
 
@@ -94,7 +102,8 @@ std::string Bytes(const std::vector<uint8_t>& bytes) {
   for (uint8_t byte : bytes) {
     char item[4];
     std::snprintf(item, sizeof item, "%02x", byte);
-    text += (text.empty() ? "" : " ") + std::string(item);
+    if (!text.empty()) text += ' ';
+    text += item;
   }
   return text;
 }
@@ -175,6 +184,7 @@ void StandInHost::LoadSimulatorLibraries() {
     library.name = layout.name;
     const std::string file = SimulatorLibraryFileName(layout.name);
     std::string error;
+    const std::string usual = layout.usualBase != 0 ? DescribeAddress(layout.usualBase) : std::string();
     library.library = OpenLibrary(file, &error);
     if (library.library == nullptr) {
       transcript_.Problem("library " + file + " not loaded: " + error);
@@ -183,6 +193,11 @@ void StandInHost::LoadSimulatorLibraries() {
     library.base = SimulatorLibraryBase(library.library);
     std::string line = "library " + std::string(layout.name) + ".DLL: loaded at " +
                        Hex(reinterpret_cast<uintptr_t>(library.base));
+    // Windows loads GLOBAL.DLL at its usual base, where the module reads one byte directly.
+    if (layout.usualBase != 0 && reinterpret_cast<uintptr_t>(library.base) != layout.usualBase) {
+      transcript_.Problem("library " + file + " is not at its usual base " + Hex(layout.usualBase) +
+                          " (that address was " + usual + " before the load)");
+    }
     if (library.base == nullptr) {
       transcript_.Problem("library " + file + " has no base");
     } else if (layout.checkedTo > layout.checkedFrom) {
@@ -423,7 +438,10 @@ void StandInHost::CheckExports() {
     const char* meaning[8] = {"module id", "module_init", "module_deinit", "0", "0", "simulator version", "0", "0"};
     std::string line = "linkage:";
     bool good = true;
-    for (int i = 0; i < 8; ++i) line += " " + Hex(words[i]);
+    for (int i = 0; i < 8; ++i) {
+      line += ' ';
+      line += Hex(words[i]);
+    }
     transcript_.Line(line);
     for (int i = 0; i < 8; ++i) {
       if (words[i] == expected[i]) continue;

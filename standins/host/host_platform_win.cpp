@@ -100,6 +100,18 @@ std::string WindowText(HWND window) {
   return length > 0 ? std::string(text, static_cast<size_t>(length)) : std::string();
 }
 
+// The text of a window of another thread, without waiting long for that thread (the watcher
+// must never hang on a main thread that is busy or waiting for the watcher).
+std::string TextWithoutBlocking(HWND window) {
+  char text[512] = {};
+  DWORD_PTR length = 0;
+  if (SendMessageTimeoutA(window, WM_GETTEXT, sizeof text, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 500,
+                          &length) == 0) {
+    return std::string();
+  }
+  return std::string(text, length < sizeof text ? length : sizeof text - 1);
+}
+
 std::string ClassOf(HWND window) {
   char name[256];
   const int length = GetClassNameA(window, name, sizeof name);
@@ -145,7 +157,7 @@ class WindowBoxObserver final : public BoxObserver {
     BoxContents* contents = reinterpret_cast<BoxContents*>(parameter);
     const std::string name = ClassOf(child);
     if (name == "Static") {
-      const std::string text = WindowText(child);
+      const std::string text = TextWithoutBlocking(child);
       if (!text.empty()) {
         if (!contents->text.empty()) contents->text += ' ';
         contents->text += OneLine(text);
@@ -167,11 +179,11 @@ class WindowBoxObserver final : public BoxObserver {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process != GetCurrentProcessId() || !IsWindowVisible(window) || ClassOf(window) != "#32770") return;
-    if (answered_.count(window) != 0) return;
+    if (seen_.count(window) != 0) return;
     BoxContents contents;
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&contents));
+    seen_.insert(window);  // a dialog that is no box now won't become one
     if (!contents.onlyTextAndButtons || contents.buttons.empty()) return;
-    answered_.insert(window);
 
     std::string answer;
     {
@@ -199,7 +211,7 @@ class WindowBoxObserver final : public BoxObserver {
         if (chosen == nullptr && choice.id == id && has(id)) chosen = &choice;
       }
     }
-    std::string line = "box: \"" + OneLine(WindowText(window)) + "\" \"" + contents.text + "\"";
+    std::string line = "box: \"" + OneLine(TextWithoutBlocking(window)) + "\" \"" + contents.text + "\"";
     if (chosen != nullptr) {
       line += ", answered " + std::string(chosen->name);
       PostMessageA(window, WM_COMMAND, MAKEWPARAM(chosen->id, BN_CLICKED),
@@ -218,7 +230,7 @@ class WindowBoxObserver final : public BoxObserver {
   Transcript& transcript_;
   std::mutex mutex_;  // guards answer_
   std::string answer_ = "ok";
-  std::set<HWND> answered_;  // watcher thread only
+  std::set<HWND> seen_;  // dialogs looked at; watcher thread only
   std::atomic<bool> stop_{false};
   std::thread thread_;
 };

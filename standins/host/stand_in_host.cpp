@@ -503,7 +503,6 @@ void StandInHost::CallInit() {
   }
   transcript_.Line("init: calling module_init");
   reinterpret_cast<ModuleEntry>(linkage_->moduleInit)();
-  initCalled_ = true;
   transcript_.Line("init: module_init returned");
 }
 
@@ -514,7 +513,6 @@ void StandInHost::CallDeinit() {
   }
   transcript_.Line("deinit: calling module_deinit");
   reinterpret_cast<ModuleEntry>(linkage_->moduleDeinit)();
-  deinitCalled_ = true;
   transcript_.Line("deinit: module_deinit returned");
 }
 
@@ -525,7 +523,6 @@ void StandInHost::UnloadModule() {
   module_ = nullptr;
   linkage_ = nullptr;
   importTable_ = nullptr;
-  unloaded_ = true;
   transcript_.Line("module: unloaded");
 }
 

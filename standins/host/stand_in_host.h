@@ -99,9 +99,6 @@ class StandInHost {
   Library module_ = nullptr;
   ModuleLinkage* linkage_ = nullptr;
   ModuleImportTable* importTable_ = nullptr;
-  bool initCalled_ = false;
-  bool deinitCalled_ = false;
-  bool unloaded_ = false;
 
   // Scenario progress (main thread).
   size_t next_ = 0;

@@ -347,8 +347,7 @@ class VirtualDriver {
     } else if (!argumentsGood) {
       result = 1;
     } else if (port < 0 || port >= card->description.portCount) {
-      result = 1;
-      note = " (no such port)";
+      note = " (no such port)";  // still written: a card ignores what it has no port for
     }
     Record(call + ", result " + std::to_string(result) + note);
     return result;

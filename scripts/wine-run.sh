@@ -3,9 +3,11 @@
 # program's exit status. Usage: wine-run.sh program.exe [arguments...]
 #
 # PVEX_WINE_KEEP=1 keeps the prefix (its path is printed) for inspection.
-# PVEX_WINE_DESKTOP=800x600 runs the program on a Wine virtual desktop of that size. Windows need
-# an X server (run under xvfb-run -a); without a window manager Wine waits about 2 s whenever a
-# window is hidden or destroyed, which the virtual desktop avoids.
+# Windows need an X server (run under xvfb-run -a); without a window manager Wine waits about 2 s
+# whenever a window is hidden or destroyed. Two ways around it:
+# PVEX_WINE_UNMANAGED=1 leaves no window to a window manager (what the integration tests use).
+# PVEX_WINE_DESKTOP=800x600 runs the program on a Wine virtual desktop of that size (under qemu's
+# i386 emulation the desktop's X11 code fails an assertion, so it is of use on real 32-bit hosts).
 # PVEX_WINE_STOCK_LOADER=1 uses the system's wine loader instead of the private copy of
 # scripts/wine-loader.sh (which lets fixed-base DLLs load at their base under qemu).
 set -euo pipefail

@@ -59,14 +59,14 @@ void PVEX_STDCALL PanelReadVariable(VariableRecord* record) {
   if (StandInHost* host = currentHost.load()) host->ReadVariable(record);
 }
 
-Transcript* unusedSlotTranscript = nullptr;
+std::atomic<Transcript*> unusedSlotTranscript{nullptr};
 
 // Every other slot of the table: a call reports which slot the module used. (Its arguments, if
 // any, are unknown, so returning may leave a stdcall caller's stack off; the report says so.)
 template <size_t Slot>
 void UnusedSlot() {
-  if (unusedSlotTranscript != nullptr) {
-    unusedSlotTranscript->Problem("the module called panel table slot " + std::to_string(Slot) +
+  if (Transcript* transcript = unusedSlotTranscript.load()) {
+    transcript->Problem("the module called panel table slot " + std::to_string(Slot) +
                                   ", which the host does not serve");
   }
 }

@@ -6,8 +6,8 @@
 
 #include <cstdint>
 
-#include "simdata/offset_map.h"
 #include "simdata/offset_ids.h"
+#include "simdata/offset_map.h"
 #include "tests/support/recording_host.h"
 
 namespace pvex {

@@ -91,15 +91,15 @@ uint8_t* OffsetValueBuffers::For(uint8_t size) {
 }
 
 void OffsetPressAction(OffsetMap& map, OffsetValueBuffers& buffers, const OffsetSettings& settings, uint32_t count) {
-  const OffsetAction press = {settings.pressOffset,   settings.pressSize,     settings.pressAction,
-                              settings.pressMaskOp,   settings.pressMask,     settings.pressSetValue,
+  const OffsetAction press = {settings.pressOffset,    settings.pressSize,     settings.pressAction,
+                              settings.pressMaskOp,    settings.pressMask,     settings.pressSetValue,
                               settings.pressIncrement, settings.pressDecrement};
   Perform(map, buffers, press, count);
 }
 
 void OffsetReleaseAction(OffsetMap& map, OffsetValueBuffers& buffers, const OffsetSettings& settings) {
-  const OffsetAction release = {settings.releaseOffset,   settings.releaseSize,     settings.releaseAction,
-                                settings.releaseMaskOp,   settings.releaseMask,     settings.releaseSetValue,
+  const OffsetAction release = {settings.releaseOffset,    settings.releaseSize,     settings.releaseAction,
+                                settings.releaseMaskOp,    settings.releaseMask,     settings.releaseSetValue,
                                 settings.releaseIncrement, settings.releaseDecrement};
   Perform(map, buffers, release, /*count=*/1);
 }

@@ -22,8 +22,8 @@ inline int64_t TruncToInt64(double v) {
   constexpr double kTwo64 = 18446744073709551616.0;
   double low = std::fmod(v, kTwo64);
   if (low < 0) low += kTwo64;
-  const uint64_t bits = low >= kTwo63 ? static_cast<uint64_t>(low - kTwo63) + (uint64_t{1} << 63)
-                                      : static_cast<uint64_t>(low);
+  const uint64_t bits =
+      low >= kTwo63 ? static_cast<uint64_t>(low - kTwo63) + (uint64_t{1} << 63) : static_cast<uint64_t>(low);
   return static_cast<int64_t>(bits);
 }
 

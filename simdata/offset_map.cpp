@@ -37,8 +37,8 @@ constexpr bool SortedByOffset(const Row (&rows)[N]) {
 
 template <typename Row, size_t N>
 const Row* FindByOffset(const Row (&rows)[N], uint32_t offset) {
-  const Row* found =
-      std::lower_bound(std::begin(rows), std::end(rows), offset, [](const Row& row, uint32_t key) { return row.offset < key; });
+  const Row* found = std::lower_bound(std::begin(rows), std::end(rows), offset,
+                                      [](const Row& row, uint32_t key) { return row.offset < key; });
   return found != std::end(rows) && found->offset == offset ? found : nullptr;
 }
 
@@ -168,20 +168,20 @@ namespace offset_map_rows {
 enum class ScratchKind : uint8_t { kByte, kWord, kDword, kQword, kFloat, kRaw, kText };
 
 enum class Rule : uint8_t {
-  kNone,            // no such column
-  kConstant,        // the factor itself
-  kTrunc,           // trunc(v x factor)
-  kRounded,         // RoundHalfUp(v x factor)
-  kTruncCelsius,    // trunc(RC(v) x factor)
-  kCappedCelsius,   // RC(v) x factor, above 16384 taken as 16384, then trunc
-  kRaw,             // the value field's first bytes, as many as the scratch area holds
-  kFloat,           // v as a 32-bit float
-  kEquals,          // 1 when v equals the factor, else 0
-  kText,            // the first 6 bytes of the text at the value's low 32 bits
-  kFuelSum,         // FUEL_QUANTITY_CENTER + LEFT + RIGHT, each truncated
-  kSwitchBits,      // 3122
-  kFuelPumpBits,    // 3125
-  kIdentFlags,      // 3300
+  kNone,           // no such column
+  kConstant,       // the factor itself
+  kTrunc,          // trunc(v x factor)
+  kRounded,        // RoundHalfUp(v x factor)
+  kTruncCelsius,   // trunc(RC(v) x factor)
+  kCappedCelsius,  // RC(v) x factor, above 16384 taken as 16384, then trunc
+  kRaw,            // the value field's first bytes, as many as the scratch area holds
+  kFloat,          // v as a 32-bit float
+  kEquals,         // 1 when v equals the factor, else 0
+  kText,           // the first 6 bytes of the text at the value's low 32 bits
+  kFuelSum,        // FUEL_QUANTITY_CENTER + LEFT + RIGHT, each truncated
+  kSwitchBits,     // 3122
+  kFuelPumpBits,   // 3125
+  kIdentFlags,     // 3300
 };
 
 struct ComputeRule {
@@ -396,8 +396,7 @@ constexpr EngineRow kEngineRows[] = {
     {0x08DC, k32, EngineTrunc(t::kEngine1HydraulicQuantity), kNoSelector},
     {0x08E8, kRaw8, EngineRule(Rule::kRaw, t::kEngine1Cht),
      EngineRule(Rule::kRaw, t::kRecipEngine1ChtDegr, t::kRecipEngineStride)},
-    {0x08F0, k32, EngineRule(Rule::kTruncCelsius, t::kRecipEngine1TitDegr, t::kRecipEngineStride, 16384),
-     kNoSelector},
+    {0x08F0, k32, EngineRule(Rule::kTruncCelsius, t::kRecipEngine1TitDegr, t::kRecipEngineStride, 16384), kNoSelector},
     {0x08F4, k32, EngineTrunc(t::kEngine1TorquePercent), kNoSelector},
     {0x08F8, k32, EngineTrunc(t::kGeneralEngine1FuelPressure, t::kFuelPressureStride), kNoSelector},
     {0x0900, k32, EngineTrunc(t::kEngine1TransmissionPressure), kNoSelector},
@@ -484,7 +483,9 @@ constexpr EffectRow OnBits(uint32_t offset, Source source, const EffectCase (&ca
 constexpr EffectRow Toggle(uint32_t offset, Source source, uint32_t token, uint32_t event) {
   return {offset, Effect::kToggle, source, {event}, {}, token, 0};
 }
-constexpr EffectRow Special(uint32_t offset, Effect effect, Source source) { return {offset, effect, source, {}, {}, 0, 0}; }
+constexpr EffectRow Special(uint32_t offset, Effect effect, Source source) {
+  return {offset, effect, source, {}, {}, 0, 0};
+}
 
 namespace e = events;
 constexpr Source kW = Source::kW;
@@ -498,7 +499,9 @@ constexpr EffectRow kEffects[] = {
     Param(0x0240, kW, e::kZuluYearSet),
     OnOff(0x0262, kW, e::kPauseOn, e::kPauseOff),
     OnValues(0x0280, kW,
-             {{1, e::kToggleLogoLights}, {1, e::kToggleRecognitionLights}, {1, e::kToggleWingLights},
+             {{1, e::kToggleLogoLights},
+              {1, e::kToggleRecognitionLights},
+              {1, e::kToggleWingLights},
               {1, e::kToggleNavLights}}),
     OnValues(0x0281, kW, {{0, e::kStrobesOff}, {1, e::kStrobesOn}}),
     OnValues(0x028C, kW, {{0, e::kLandingLightsOff}, {1, e::kLandingLightsOn}}),
@@ -565,7 +568,9 @@ constexpr EffectRow kEffects[] = {
     Param(0x311E, kW, e::kNav1StbySet),
     Param(0x3120, kW, e::kNav2StbySet),
     OnBits(0x3123, kB,
-           {{0x08, e::kComStbyRadioSwitchTo}, {0x04, e::kCom2RadioSwap}, {0x02, e::kNav1RadioSwap},
+           {{0x08, e::kComStbyRadioSwitchTo},
+            {0x04, e::kCom2RadioSwap},
+            {0x02, e::kNav1RadioSwap},
             {0x01, e::kNav2RadioSwap}}),
     Special(0x3125, Effect::kFuelPumps, kB),
     OnValues(0x31F4, kW, {{1, e::kPushbackSet}}),
@@ -711,7 +716,8 @@ void HostOffsetMap::LatchWrite() {
 // base + distance, or null when the library is not loaded.
 uint8_t* HostOffsetMap::SimulatorPlace(uint8_t* base, int32_t distance) const {
   if (base == nullptr) return nullptr;
-  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(base) + static_cast<uintptr_t>(static_cast<intptr_t>(distance)));
+  return reinterpret_cast<uint8_t*>(reinterpret_cast<uintptr_t>(base) +
+                                    static_cast<uintptr_t>(static_cast<intptr_t>(distance)));
 }
 
 // The engine selector byte sits at GLOBAL base + 0x3605: at its usual base that is the fixed
@@ -857,7 +863,8 @@ HostOffsetMap::Target HostOffsetMap::Compute(const ComputeRule& rule, ScratchKin
 // terminator or at memory that cannot be read; the rest of textCopy is zero.
 void HostOffsetMap::CopyText(uint32_t tokenId) {
   std::memset(scratch_.textCopy, 0, sizeof scratch_.textCopy);
-  const auto* text = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(ReadValueBits(tokenId))));
+  const auto* text =
+      reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(ReadValueBits(tokenId))));
   if (text == nullptr) return;
   const bool wholeReadable = IsReadableRange(text, sizeof scratch_.textCopy);
   for (size_t i = 0; i < sizeof scratch_.textCopy; ++i) {
@@ -868,7 +875,8 @@ void HostOffsetMap::CopyText(uint32_t tokenId) {
 }
 
 bool HostOffsetMap::TextNotEmpty(uint32_t tokenId) {
-  const auto* text = reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(ReadValueBits(tokenId))));
+  const auto* text =
+      reinterpret_cast<const uint8_t*>(static_cast<uintptr_t>(static_cast<uint32_t>(ReadValueBits(tokenId))));
   return IsReadableRange(text, 1) && text[0] != 0;
 }
 

@@ -54,8 +54,14 @@ TEST(OffsetConversionsTest, RoundHalfUpAndTruncation) {
     int32_t rounded;
     int64_t truncated;
   } const cases[] = {
-      {2.5, 3, 2},   {2.4, 2, 2},   {-2.7, -2, -2}, {-2.5, -2, -2}, {0.5, 1, 0},
-      {0.0, 0, 0},   {-0.4, 0, 0},  {65535.5, 65536, 65535},
+      {2.5, 3, 2},
+      {2.4, 2, 2},
+      {-2.7, -2, -2},
+      {-2.5, -2, -2},
+      {0.5, 1, 0},
+      {0.0, 0, 0},
+      {-0.4, 0, 0},
+      {65535.5, 65536, 65535},
       // Out of range keeps the low bits; NaN and infinities give 0.
       {18446744073709551616.0 + 4096.0, 4096, 4096},
       {std::nan(""), 0, 0},
@@ -82,6 +88,7 @@ struct EffectCase {
 
 constexpr uint32_t P(int32_t parameter) { return static_cast<uint32_t>(parameter); }
 
+// clang-format off
 const EffectCase kEffectCases[] = {
     {0x023A, 2, 12, {}, {}},
     {0x023B, 2, 13, {}, {{e::kZuluHoursSet, 13}}},
@@ -197,6 +204,7 @@ const EffectCase kEffectCases[] = {
     {0x31F4, 2, 1, {}, {{e::kPushbackSet, 0}}},
     {0x31F4, 2, 2, {}, {}},
 };
+// clang-format on
 
 TEST_F(OffsetMapTest, WriteEffectsSendTheirEvents) {
   for (const EffectCase& c : kEffectCases) {
@@ -214,10 +222,10 @@ TEST_F(OffsetMapTest, FlapPositions) {
     int16_t value;
     uint32_t event;  // 0: none
   } const cases[] = {
-      {0, e::kFlapsUp},       {1, e::kFlaps1},      {3277, e::kFlaps1},    {-5, e::kFlaps1},
-      {-32768, e::kFlaps1},   {3278, e::kFlaps2},   {6554, e::kFlaps2},    {6555, e::kFlaps3},
-      {9831, e::kFlaps3},     {9832, e::kFlapsDown}, {13108, e::kFlapsDown}, {13109, 0},
-      {13200, 0},             {16382, 0},           {16383, e::kFlapsDown}, {32767, e::kFlapsDown},
+      {0, e::kFlapsUp},       {1, e::kFlaps1},    {3277, e::kFlaps1}, {-5, e::kFlaps1},   {-32768, e::kFlaps1},
+      {3278, e::kFlaps2},     {6554, e::kFlaps2}, {6555, e::kFlaps3}, {9831, e::kFlaps3}, {9832, e::kFlapsDown},
+      {13108, e::kFlapsDown}, {13109, 0},         {13200, 0},         {16382, 0},         {16383, e::kFlapsDown},
+      {32767, e::kFlapsDown},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.value);

@@ -31,66 +31,66 @@ struct LocationCase {
   uint32_t last;
   Where where;
   uint32_t placeOfFirst;  // distance from the base of the first offset's place
-  bool fixed;             // every offset of the row shares the one place
 };
 
 // One line per offset row, placed as "GLOBAL base + 0x....".
+// clang-format off
 constexpr LocationCase kLocationCases[] = {
-    {0x0020, 0x0239, Where::kGlobal, 0x3020, false},
-    {0x023A, 0x023A, Where::kGlobal, 0x323A, false},
-    {0x023B, 0x023B, Where::kGlobal, 0x323C, false},
-    {0x023C, 0x023C, Where::kGlobal, 0x3240, false},
-    {0x023E, 0x0240, Where::kGlobal, 0x3244, false},
-    {0x0241, 0x0248, Where::kGlobal, 0x3247, false},
-    {0x0262, 0x0262, Where::kGlobal, 0x326C, false},
-    {0x0264, 0x0264, Where::kGlobal, 0x326C, false},
-    {0x0274, 0x0274, Where::kGlobal, 0x3278, false},
-    {0x0278, 0x0278, Where::kGlobal, 0x3278, false},
-    {0x0280, 0x02C4, Where::kGlobal, 0x3280, false},
-    {0x0310, 0x0310, Where::kGlobal, 0x3310, false},
-    {0x0330, 0x0365, Where::kGlobal, 0x3318, false},
-    {0x037C, 0x037C, Where::kGlobal, 0x3364, false},
-    {0x04B4, 0x04DA, Where::kGlobal, 0x34B4, false},
-    {0x04E0, 0x0538, Where::kModuleArea, 0, false},
-    {0x0560, 0x0580, Where::kGlobal, 0x3560, false},
-    {0x05DC, 0x05EE, Where::kGlobal, 0x35D4, false},
-    {0x05F4, 0x0609, Where::kGlobal, 0x35F0, false},
-    {0x085C, 0x086F, Where::kGlobal, 0x385C, false},
-    {0x0871, 0x0871, Where::kGlobal, 0x3871, false},
-    {0x0874, 0x0884, Where::kGlobal, 0x3874, false},
-    {0x0888, 0x0888, Where::kGlobal, 0x3884, false},
-    {0x0B20, 0x0B24, Where::kGlobal, 0x3B20, false},
-    {0x0B60, 0x0B60, Where::kGlobal, 0x3B60, false},
-    {0x0B64, 0x0B73, Where::kGlobal, 0x3B64, false},
-    {0x0BB2, 0x0BB4, Where::kGlobalReadOnly, 0x3BB2, false},
-    {0x0BB6, 0x0BB6, Where::kGlobalReadOnly, 0x3BB6, false},
-    {0x0BB8, 0x0BB8, Where::kGlobalReadOnly, 0x3BB6, false},
-    {0x0BBA, 0x0BBC, Where::kGlobalReadOnly, 0x3BBA, false},
-    {0x0BC0, 0x0BC0, Where::kGlobalWord, 0x3BC0, false},
-    {0x0BC2, 0x0C01, Where::kGlobal, 0x3BC2, false},
-    {0x0C18, 0x0C1A, Where::kGlobal, 0x3C10, false},
-    {0x0C20, 0x0C6C, Where::kGlobal, 0x3C20, false},
-    {0x0C92, 0x0C92, Where::kGlobal, 0x3C8A, false},
-    {0x0D0C, 0x0D9C, Where::kGlobal, 0x3D0C, false},
-    {0x0E8A, 0x0E8A, Where::kGlobal, 0x3E78, false},
-    {0x0E8C, 0x0E92, Where::kGlobal, 0x3E8C, false},
-    {0x0E9A, 0x0F08, Where::kGlobal, 0x3E9A, false},
-    {0x0F1C, 0x0F46, Where::kGlobal, 0x3F1C, false},
-    {0x0F4A, 0x0F8A, Where::kGlobal, 0x3F4A, false},
-    {0x0F8C, 0x0F8C, Where::kGlobal, 0x3E7A, false},
-    {0x115E, 0x115E, Where::kGlobal, 0x415E, false},
-    {0x11C6, 0x11C6, Where::kGlobal, 0x41C6, false},
-    {0x1274, 0x1274, Where::kGlobal, 0x4274, false},
-    {0x3061, 0x3067, Where::kGlobal, 0x6061, false},
-    {0x3069, 0x306F, Where::kGlobal, 0x6069, false},
-    {0x3071, 0x30C7, Where::kGlobal, 0x6071, false},
-    {0x30C9, 0x30D0, Where::kGlobal, 0x60C9, false},
-    {0x3127, 0x3160, Where::kGlobal, 0x6127, false},
-    {0x3178, 0x31D0, Where::kGlobal, 0x6178, false},
-    {0x31E8, 0x32FF, Where::kGlobal, 0x61E8, false},
-    {0x3F04, 0x3F04, Where::kFlight, 0x1A0AC, false},
-    {0x10000, 0x1FFFF, Where::kModuleArea, 0, false},
-    {0x20000, 0x2FFFF, Where::kModuleArea, 0, false},
+    {0x0020, 0x0239, Where::kGlobal, 0x3020},
+    {0x023A, 0x023A, Where::kGlobal, 0x323A},
+    {0x023B, 0x023B, Where::kGlobal, 0x323C},
+    {0x023C, 0x023C, Where::kGlobal, 0x3240},
+    {0x023E, 0x0240, Where::kGlobal, 0x3244},
+    {0x0241, 0x0248, Where::kGlobal, 0x3247},
+    {0x0262, 0x0262, Where::kGlobal, 0x326C},
+    {0x0264, 0x0264, Where::kGlobal, 0x326C},
+    {0x0274, 0x0274, Where::kGlobal, 0x3278},
+    {0x0278, 0x0278, Where::kGlobal, 0x3278},
+    {0x0280, 0x02C4, Where::kGlobal, 0x3280},
+    {0x0310, 0x0310, Where::kGlobal, 0x3310},
+    {0x0330, 0x0365, Where::kGlobal, 0x3318},
+    {0x037C, 0x037C, Where::kGlobal, 0x3364},
+    {0x04B4, 0x04DA, Where::kGlobal, 0x34B4},
+    {0x04E0, 0x0538, Where::kModuleArea, 0},
+    {0x0560, 0x0580, Where::kGlobal, 0x3560},
+    {0x05DC, 0x05EE, Where::kGlobal, 0x35D4},
+    {0x05F4, 0x0609, Where::kGlobal, 0x35F0},
+    {0x085C, 0x086F, Where::kGlobal, 0x385C},
+    {0x0871, 0x0871, Where::kGlobal, 0x3871},
+    {0x0874, 0x0884, Where::kGlobal, 0x3874},
+    {0x0888, 0x0888, Where::kGlobal, 0x3884},
+    {0x0B20, 0x0B24, Where::kGlobal, 0x3B20},
+    {0x0B60, 0x0B60, Where::kGlobal, 0x3B60},
+    {0x0B64, 0x0B73, Where::kGlobal, 0x3B64},
+    {0x0BB2, 0x0BB4, Where::kGlobalReadOnly, 0x3BB2},
+    {0x0BB6, 0x0BB6, Where::kGlobalReadOnly, 0x3BB6},
+    {0x0BB8, 0x0BB8, Where::kGlobalReadOnly, 0x3BB6},
+    {0x0BBA, 0x0BBC, Where::kGlobalReadOnly, 0x3BBA},
+    {0x0BC0, 0x0BC0, Where::kGlobalWord, 0x3BC0},
+    {0x0BC2, 0x0C01, Where::kGlobal, 0x3BC2},
+    {0x0C18, 0x0C1A, Where::kGlobal, 0x3C10},
+    {0x0C20, 0x0C6C, Where::kGlobal, 0x3C20},
+    {0x0C92, 0x0C92, Where::kGlobal, 0x3C8A},
+    {0x0D0C, 0x0D9C, Where::kGlobal, 0x3D0C},
+    {0x0E8A, 0x0E8A, Where::kGlobal, 0x3E78},
+    {0x0E8C, 0x0E92, Where::kGlobal, 0x3E8C},
+    {0x0E9A, 0x0F08, Where::kGlobal, 0x3E9A},
+    {0x0F1C, 0x0F46, Where::kGlobal, 0x3F1C},
+    {0x0F4A, 0x0F8A, Where::kGlobal, 0x3F4A},
+    {0x0F8C, 0x0F8C, Where::kGlobal, 0x3E7A},
+    {0x115E, 0x115E, Where::kGlobal, 0x415E},
+    {0x11C6, 0x11C6, Where::kGlobal, 0x41C6},
+    {0x1274, 0x1274, Where::kGlobal, 0x4274},
+    {0x3061, 0x3067, Where::kGlobal, 0x6061},
+    {0x3069, 0x306F, Where::kGlobal, 0x6069},
+    {0x3071, 0x30C7, Where::kGlobal, 0x6071},
+    {0x30C9, 0x30D0, Where::kGlobal, 0x60C9},
+    {0x3127, 0x3160, Where::kGlobal, 0x6127},
+    {0x3178, 0x31D0, Where::kGlobal, 0x6178},
+    {0x31E8, 0x32FF, Where::kGlobal, 0x61E8},
+    {0x3F04, 0x3F04, Where::kFlight, 0x1A0AC},
+    {0x10000, 0x1FFFF, Where::kModuleArea, 0},
+    {0x20000, 0x2FFFF, Where::kModuleArea, 0},
 };
 
 constexpr uint32_t kLatchOffsets[] = {0x023A, 0x023B, 0x023C, 0x023E, 0x0240, 0x0262, 0x0280, 0x0281,
@@ -273,6 +273,7 @@ const ComputedCase kComputedCases[] = {
     {0x0AB8, 531, 600.0, 986043},
     {0x0AC0, 902, 26.0, 26},
 };
+// clang-format on
 
 class OffsetTablesTest : public ::testing::Test {
  protected:
@@ -316,7 +317,7 @@ TEST_F(OffsetTablesTest, EveryLocationRowMapsWhereExpected) {
   for (const LocationCase& row : kLocationCases) {
     for (uint32_t offset : {row.first, row.first + (row.last - row.first) / 2, row.last}) {
       SCOPED_TRACE(::testing::Message() << "offset 0x" << std::hex << offset);
-      const uint32_t place = row.fixed ? row.placeOfFirst : row.placeOfFirst + (offset - row.first);
+      const uint32_t place = row.placeOfFirst + (offset - row.first);
       uint8_t* image = row.where == Where::kFlight ? flight : global;
 
       // A marker in the 16-bit scratch value shows whether a write latched.
@@ -405,8 +406,7 @@ TEST_F(OffsetTablesTest, NeighboursOfRowsAreUnmapped) {
     for (uint32_t offset : engine1) mapped.insert(offset + 0x98 * engine);
   }
 
-  std::set<uint32_t> neighbours = {0x0001, 0x001F, 0x0249, 0x0255, 0x0261, 0x0BB5, 0x08A2, 0x0B5F, 0x30000,
-                                   0xFFFFFFFF};
+  std::set<uint32_t> neighbours = {0x0001, 0x001F, 0x0249, 0x0255, 0x0261, 0x0BB5, 0x08A2, 0x0B5F, 0x30000, 0xFFFFFFFF};
   for (uint32_t offset : mapped) {
     if (offset > 0) neighbours.insert(offset - 1);
     neighbours.insert(offset + 1);

@@ -1,0 +1,249 @@
+#pragma once
+
+// The token variable ids and simulator event ids the offset map reads and sends. They are the
+// catalogues' numbers; this header keeps the offset map's own copy of the few it needs.
+
+#include <cstdint>
+
+namespace pvex {
+
+namespace tokens {
+
+constexpr uint32_t kGroundAltitude = 2;
+constexpr uint32_t kSmokeEnable = 15;
+constexpr uint32_t kAdfIdentity = 19;
+constexpr uint32_t kAdfMorseIdent = 21;
+constexpr uint32_t kNav1MorseIdent = 26;
+constexpr uint32_t kNav2MorseIdent = 29;
+constexpr uint32_t kVor1Needle = 40;
+constexpr uint32_t kVor1GsNeedle = 41;
+constexpr uint32_t kVor1Code = 46;
+constexpr uint32_t kVor1Identity = 47;
+constexpr uint32_t kVor2Code = 55;
+constexpr uint32_t kVor2Identity = 56;
+constexpr uint32_t kAircraftOnGround = 60;
+constexpr uint32_t kVerticalSpeed = 65;
+constexpr uint32_t kMachMaxOperate = 66;
+constexpr uint32_t kStallWarning = 67;
+constexpr uint32_t kOverspeedWarning = 68;
+constexpr uint32_t kTurnCoordinatorBallPos = 69;
+constexpr uint32_t kKohlsmanSettingMb = 75;
+constexpr uint32_t kAttitudeIndicatorPitchDegrees = 78;
+constexpr uint32_t kAttitudeIndicatorBankDegrees = 80;
+constexpr uint32_t kWhiskeyCompassDegrees = 83;
+constexpr uint32_t kAircraftAutopilotAvailable = 87;
+constexpr uint32_t kAircraftFlapsAvailable = 88;
+constexpr uint32_t kAircraftStallHornAvailable = 89;
+constexpr uint32_t kAircraftEngineMixtureAvailable = 90;
+constexpr uint32_t kAircraftCarbHeatAvailable = 91;
+constexpr uint32_t kAircraftSpoilerAvailable = 92;
+constexpr uint32_t kAircraftIsTailDragger = 93;
+constexpr uint32_t kAircraftStrobesAvailable = 94;
+constexpr uint32_t kAircraftToeBrakesAvailable = 96;
+constexpr uint32_t kAircraftNav1Available = 97;
+constexpr uint32_t kAircraftNav2Available = 98;
+constexpr uint32_t kAutopilotActive = 103;
+constexpr uint32_t kAutopilotWingLeveler = 104;
+constexpr uint32_t kAutopilotNav1Lock = 105;
+constexpr uint32_t kAutopilotHeadingLock = 106;
+constexpr uint32_t kAutopilotHeadingLockDir = 107;
+constexpr uint32_t kAutopilotAltitudeLock = 108;
+constexpr uint32_t kAutopilotAltitudeLockVar = 109;
+constexpr uint32_t kAutopilotAttitudeHold = 110;
+constexpr uint32_t kAutopilotGlideslopeHold = 111;
+constexpr uint32_t kAutopilotAproachHold = 112;
+constexpr uint32_t kAutopilotBackcourseHold = 113;
+constexpr uint32_t kAutopilotYawDamper = 114;
+constexpr uint32_t kAutopilotAirspeedHold = 115;
+constexpr uint32_t kAutopilotAirspeedHoldVar = 116;
+constexpr uint32_t kAutopilotMachHold = 117;
+constexpr uint32_t kAutopilotMachHoldVar = 118;
+constexpr uint32_t kAutopilotVerticalHold = 119;
+constexpr uint32_t kAutopilotVerticalHoldVar = 120;
+constexpr uint32_t kAutopilotAutoThrottleArm = 123;
+constexpr uint32_t kAutopilotTakeoffPowerActive = 124;
+constexpr uint32_t kEngineRpmHold = 125;
+
+// Engine 1; engine n adds the stride of its family times (n - 1).
+constexpr uint32_t kEngine1ThrottleLeverPos = 128;
+constexpr uint32_t kEngine1PropellerLeverPos = 129;
+constexpr uint32_t kEngine1MixtureLeverPos = 130;
+constexpr uint32_t kEngine1Combustion = 131;
+constexpr uint32_t kEngine1StarterSwitchPos = 132;
+constexpr uint32_t kEngine1N1Rpm = 135;
+constexpr uint32_t kEngine1N2Rpm = 136;
+constexpr uint32_t kEngine1FfPph = 138;
+constexpr uint32_t kEngine1FfPphSsl = 139;
+constexpr uint32_t kEngine1AntiIceSwitch = 141;
+constexpr uint32_t kEngine1PressureRatio = 142;
+constexpr uint32_t kEngine1Egt = 144;
+constexpr uint32_t kEngine1Cht = 146;
+constexpr uint32_t kEngine1OilTemperature = 147;
+constexpr uint32_t kEngine1OilPressure = 148;
+constexpr uint32_t kEngine1OilQuantity = 149;
+constexpr uint32_t kEngine1HydraulicQuantity = 151;
+constexpr uint32_t kEngine1ManifoldPressure = 152;
+constexpr uint32_t kEngine1EngineVibration = 153;
+constexpr uint32_t kEngine1RpmScaler = 154;
+constexpr uint32_t kEngine1TorquePercent = 156;
+constexpr uint32_t kEngine1TransmissionPressure = 159;
+constexpr uint32_t kEngine1TransmissionTemperature = 160;
+constexpr uint32_t kEngine1RotorRpm = 161;
+constexpr uint32_t kRecipEngine1TitDegr = 414;
+constexpr uint32_t kRecipEngine1ChtDegr = 415;
+constexpr uint32_t kGeneralEngine1Egt = 567;
+constexpr uint32_t kTurbEngine1N1 = 624;
+constexpr uint32_t kTurbEngine1N2 = 625;
+constexpr uint32_t kHydraulics1PressurePsf = 732;
+constexpr uint32_t kEngine1FuelPumpOn = 891;  // engines 2 to 4 follow at 892 to 894
+constexpr uint32_t kGeneralEngine1FuelPressure = 899;
+
+constexpr uint32_t kEngineStride = 35;            // ENGINEn_
+constexpr uint32_t kTurbEngineStride = 19;        // TURB_ENGINE_n_
+constexpr uint32_t kGeneralEngineEgtStride = 10;  // GENERAL_ENGINEn_EGT
+constexpr uint32_t kRecipEngineStride = 39;       // RECIP_ENGINEn_
+constexpr uint32_t kHydraulicsStride = 2;         // HYDRAULICSn_PRESSURE_PSF
+constexpr uint32_t kFuelPressureStride = 1;       // GENERAL_ENGINEn_FUEL_PRESSURE
+
+constexpr uint32_t kFuelTankCenterLevel = 289;  // the 14 tank levels and capacities: 289 to 302
+constexpr uint32_t kFuelQuantityRight = 303;
+constexpr uint32_t kFuelQuantityLeft = 304;
+constexpr uint32_t kFuelQuantityCenter = 305;
+constexpr uint32_t kBarometricPressure = 348;
+constexpr uint32_t kAngleOfAttackIndicator = 349;
+constexpr uint32_t kTotalAirTemp = 350;
+constexpr uint32_t kGForce = 351;
+constexpr uint32_t kSuctionPressure = 353;
+constexpr uint32_t kMarkerBeaconState = 354;
+constexpr uint32_t kEnginePrimer = 361;
+constexpr uint32_t kMasterAlternator = 363;
+constexpr uint32_t kMasterBattery = 364;
+constexpr uint32_t kFuelPump = 367;
+constexpr uint32_t kFuelTankCenter2Level = 383;
+constexpr uint32_t kFuelTankCenter2Capacity = 384;
+constexpr uint32_t kForwardGroundVelocity = 551;
+constexpr uint32_t kSideGroundVelocity = 552;
+constexpr uint32_t kVerticalGroundVelocity = 553;
+constexpr uint32_t kComStbyFrequency = 617;
+constexpr uint32_t kAvionicsMasterSwitch = 740;
+constexpr uint32_t kPanelAutobrakeSwitch = 743;
+constexpr uint32_t kIncidenceBeta = 790;
+constexpr uint32_t kFlightDirectorActive = 792;
+constexpr uint32_t kFlightDirectorPitch = 793;
+constexpr uint32_t kFlightDirectorBank = 794;
+constexpr uint32_t kGpsDrivesNav1 = 848;
+constexpr uint32_t kCom2Frequency = 870;
+constexpr uint32_t kCom2StbyFrequency = 871;
+constexpr uint32_t kNav1StbyFrequency = 872;
+constexpr uint32_t kNav2StbyFrequency = 873;
+constexpr uint32_t kCom1TransmitSelect = 874;
+constexpr uint32_t kCom2TransmitSelect = 875;
+constexpr uint32_t kComBothReceive = 876;
+constexpr uint32_t kNav1SoundToggle = 877;
+constexpr uint32_t kNav2SoundToggle = 878;
+constexpr uint32_t kDmeSoundToggle = 879;
+constexpr uint32_t kAdfSoundToggle = 880;
+constexpr uint32_t kMarkerSoundToggle = 881;
+
+}  // namespace tokens
+
+namespace events {
+
+constexpr uint32_t kApMaster = 0x1002C;
+constexpr uint32_t kFlapsUp = 0x1003B;
+constexpr uint32_t kFlaps1 = 0x1003D;
+constexpr uint32_t kFlaps2 = 0x1003F;
+constexpr uint32_t kFlaps3 = 0x10041;
+constexpr uint32_t kFlapsDown = 0x10043;
+constexpr uint32_t kElevatorSet = 0x1009E;
+constexpr uint32_t kAileronSet = 0x1009F;
+constexpr uint32_t kRudderSet = 0x100A0;
+constexpr uint32_t kElevatorTrimSet = 0x100AA;
+constexpr uint32_t kComRadioSet = 0x100AB;
+constexpr uint32_t kNav1RadioSet = 0x100AC;
+constexpr uint32_t kNav2RadioSet = 0x100AD;
+constexpr uint32_t kAdfSet = 0x100B2;
+constexpr uint32_t kXpndrSet = 0x100B3;
+constexpr uint32_t kVor1Set = 0x100B4;
+constexpr uint32_t kBrakesLeft = 0x100B8;
+constexpr uint32_t kBrakesRight = 0x100B9;
+constexpr uint32_t kApNav1Hold = 0x100C1;
+constexpr uint32_t kPauseOn = 0x10102;
+constexpr uint32_t kPauseOff = 0x10103;
+constexpr uint32_t kApAttHoldOn = 0x1010C;
+constexpr uint32_t kApLocHoldOn = 0x1010D;
+constexpr uint32_t kApAprHoldOn = 0x1010E;
+constexpr uint32_t kApHdgHoldOn = 0x1010F;
+constexpr uint32_t kApWingLevelerOn = 0x10111;
+constexpr uint32_t kApBcHoldOn = 0x10112;
+constexpr uint32_t kApAttHoldOff = 0x10114;
+constexpr uint32_t kApLocHoldOff = 0x10115;
+constexpr uint32_t kApAprHoldOff = 0x10116;
+constexpr uint32_t kApHdgHoldOff = 0x10117;
+constexpr uint32_t kApWingLevelerOff = 0x10119;
+constexpr uint32_t kApBcHoldOff = 0x1011A;
+constexpr uint32_t kThrottle1Set = 0x1011C;  // engines 2 to 4 follow
+constexpr uint32_t kRadioVor1IdentDisable = 0x10128;
+constexpr uint32_t kRadioVor2IdentDisable = 0x10129;
+constexpr uint32_t kRadioAdfIdentDisable = 0x1012C;
+constexpr uint32_t kRadioVor1IdentEnable = 0x1012D;
+constexpr uint32_t kRadioVor2IdentEnable = 0x1012E;
+constexpr uint32_t kRadioAdfIdentEnable = 0x10131;
+constexpr uint32_t kAutoThrottleArm = 0x10144;
+constexpr uint32_t kAutoThrottleToGa = 0x10145;
+constexpr uint32_t kMixture1Set = 0x1017F;    // engines 2 to 4 follow
+constexpr uint32_t kPropPitch1Set = 0x10183;  // engines 2 to 4 follow
+constexpr uint32_t kApVsVarSetEnglish = 0x101F4;
+constexpr uint32_t kApMachVarSet = 0x101F6;
+constexpr uint32_t kSimRateSet = 0x101F9;
+constexpr uint32_t kHeadingBugSet = 0x101FA;
+constexpr uint32_t kSmokeOn = 0x10201;
+constexpr uint32_t kSmokeOff = 0x10202;
+constexpr uint32_t kStrobesOn = 0x10204;
+constexpr uint32_t kStrobesOff = 0x10205;
+constexpr uint32_t kLandingLightsOn = 0x1020B;
+constexpr uint32_t kLandingLightsOff = 0x1020C;
+constexpr uint32_t kSpoilersOn = 0x10210;
+constexpr uint32_t kSpoilersOff = 0x10211;
+constexpr uint32_t kYawDamperOn = 0x10215;
+constexpr uint32_t kYawDamperOff = 0x10216;
+constexpr uint32_t kZuluHoursSet = 0x1021B;
+constexpr uint32_t kZuluMinutesSet = 0x1021C;
+constexpr uint32_t kZuluDaySet = 0x1021D;
+constexpr uint32_t kZuluYearSet = 0x1021E;
+constexpr uint32_t kGearUp = 0x1021F;
+constexpr uint32_t kGearDown = 0x10220;
+constexpr uint32_t kApAirspeedOn = 0x1022D;
+constexpr uint32_t kApAirspeedOff = 0x1022E;
+constexpr uint32_t kApMachOn = 0x10230;
+constexpr uint32_t kApMachOff = 0x10231;
+constexpr uint32_t kApPanelAltitudeOn = 0x10237;
+constexpr uint32_t kApPanelAltitudeOff = 0x10238;
+constexpr uint32_t kApPanelVsOn = 0x10243;
+constexpr uint32_t kApPanelVsOff = 0x10244;
+constexpr uint32_t kApAltVarSetEnglish = 0x1024C;
+constexpr uint32_t kFuelPump = 0x102BD;
+constexpr uint32_t kEnginePrimer = 0x102BE;
+constexpr uint32_t kToggleMasterBattery = 0x102C1;
+constexpr uint32_t kToggleMasterAlternator = 0x102C2;
+constexpr uint32_t kToggleAvionicsMaster = 0x102F5;
+constexpr uint32_t kToggleElectFuelPump1 = 0x10324;  // engines 2 to 4 follow
+constexpr uint32_t kAutopilotPanelAirspeedSet = 0x10333;
+constexpr uint32_t kComStbyRadioSet = 0x10343;
+constexpr uint32_t kComStbyRadioSwitchTo = 0x10344;
+constexpr uint32_t kToggleLogoLights = 0x10348;
+constexpr uint32_t kToggleRecognitionLights = 0x10349;
+constexpr uint32_t kToggleWingLights = 0x1034A;
+constexpr uint32_t kToggleNavLights = 0x1034B;
+constexpr uint32_t kCom2RadioSet = 0x1038A;
+constexpr uint32_t kCom2StbyRadioSet = 0x1038B;
+constexpr uint32_t kCom2RadioSwap = 0x1038C;
+constexpr uint32_t kNav1StbySet = 0x1038F;
+constexpr uint32_t kNav1RadioSwap = 0x10390;
+constexpr uint32_t kNav2StbySet = 0x10393;
+constexpr uint32_t kNav2RadioSwap = 0x10394;
+constexpr uint32_t kPushbackSet = 0x103B3;
+
+}  // namespace events
+
+}  // namespace pvex

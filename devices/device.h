@@ -11,6 +11,7 @@
 // arrays, `connected` and `portWritePending` without locks; the main thread replaces or deletes
 // devices only while the workers are paused.
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 
@@ -55,7 +56,8 @@ class CDevice {
   // the ports below portCount.
   void CopyStatus(const DeviceStatus& source);
   // Copies every settings record of every item and port; flags, records of the driver and
-  // runtime state are not copied.
+  // runtime state are not copied (nor the runtime members inside records: lastRepeatTime and
+  // appliedOverride, which ClearSettings and ClearItem leave alone as well).
   void CopySettings(const CDevice& other);
   // Copies the itemDisabled flags of the three item kinds.
   void CopyItemFlags(const CDevice& other);
@@ -63,14 +65,16 @@ class CDevice {
   void ClearSettings();
   // True when any settings record of any item or port is set.
   bool HasSettings() const;
-  // Resets the records of one item (for a port, kind kItemPort and index = port).
+  // Resets the records of one item (for a port, kind kItemPort and index = port); an index
+  // beyond the arrays does nothing.
   void ClearItem(ItemKind kind, size_t index);
 
-  // Counts of the card, at most the limits (CopyIdentity clamps them).
-  size_t inputCount() const { return identity.inputCount; }
-  size_t directOutputCount() const { return identity.directOutputCount; }
-  size_t muxOutputCount() const { return identity.muxOutputCount; }
-  size_t portCount() const { return identity.portCount; }
+  // Counts of the card, never above the limits: CopyIdentity clamps them, and these clamp again
+  // for an identity filled by other means (a configuration file).
+  size_t inputCount() const { return std::min<size_t>(identity.inputCount, kMaxInputs); }
+  size_t directOutputCount() const { return std::min<size_t>(identity.directOutputCount, kMaxDirectOutputs); }
+  size_t muxOutputCount() const { return std::min<size_t>(identity.muxOutputCount, kMaxMuxOutputs); }
+  size_t portCount() const { return std::min<size_t>(identity.portCount, kMaxPorts); }
 
   uint32_t settingsEnabled = 1;
   uint32_t connected = 0;

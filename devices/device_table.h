@@ -26,16 +26,22 @@ class DeviceTable {
 
   // The device in a slot, or null (also for slots out of range).
   CDevice* device(size_t slot) const { return slot < kMaxDevices ? devices[slot].get() : nullptr; }
-  // Deletes the device of a slot, empties the slot and removes it from deviceOrder.
+  // Deletes the device of a slot, empties the slot and removes it from deviceOrder. The slot's
+  // snapshot goes with it, so that a later device in the slot never receives the settings of
+  // this one. Delete devices only through these two.
   void DeleteDevice(size_t slot);
-  // Deletes every device and empties deviceOrder.
+  // Deletes every device (and every snapshot) and empties deviceOrder.
   void DeleteAll();
   // The first empty slot, or kMaxDevices when the table is full.
   size_t FirstEmptySlot() const;
 
-  // The undo snapshot: copies the settings and item flags of every occupied slot into its
-  // snapshot (allocated for occupied slots only), and back.
-  void TakeSnapshot();
+  // The undo snapshot of the configuration window. TakeSnapshot copies the settings and item
+  // flags of every occupied slot into that slot's snapshot device (allocated for occupied slots
+  // only; those of empty slots are freed); it returns false when a snapshot device could not be
+  // allocated, and that slot then has none. RestoreSnapshot copies them back into every device
+  // that has a snapshot (devices created since keep their settings) and clears pendingRemoval
+  // of every device in the table.
+  bool TakeSnapshot();
   void RestoreSnapshot();
 
   std::array<std::unique_ptr<CDevice>, kMaxDevices> devices;

@@ -20,10 +20,13 @@ CThread::~CThread() {
 }
 
 void CThread::KillBeforeDestruction() {
-  if (!IsAlive()) return;
-  try {
-    Kill(0, /*noThrow=*/true);
-  } catch (...) {
+  // A thread that outlives its forced end (POSIX, a step that does not return) is waited for:
+  // destroying the object under it would be worse than waiting.
+  while (IsAlive()) {
+    try {
+      Kill(0, /*noThrow=*/true);
+    } catch (...) {
+    }
   }
 }
 
@@ -54,6 +57,7 @@ void CThread::Start() {
   if (thread_ != nullptr) CloseThreadHandle(thread_);
   ForgetThread();
   queue_.clear();
+  killRequested_ = false;
   uint32_t error = 0;
   if (notifications_ && !commandEvent_.IsCreated() && !commandEvent_.Create(&error)) {
     throw CThreadException(this, ErrorMessageText(error), CThreadException::kEventNotCreated);
@@ -174,6 +178,7 @@ void CThread::Kill(uint32_t exitCode, bool noThrow) {
       return;
     }
     uint32_t error = 0;
+    killRequested_ = true;
     if (!TerminateNativeThread(thread_, exitCode, &error)) {
       if (!noThrow) throw CThreadException(this, ErrorMessageText(error), CThreadException::kKillFailed);
     }
@@ -181,13 +186,21 @@ void CThread::Kill(uint32_t exitCode, bool noThrow) {
     thread = thread_;
     ForgetThread();
   }
-  // Waiting happens outside the lock: a thread that is cancelled (POSIX) may still need the lock
-  // to reach its next cancellation point.
+  // Waiting happens outside the lock: a thread that ends by itself (POSIX) needs the lock to
+  // take its next command.
   const bool ended = WaitForNativeThreadEnd(thread, 2000);
   {
     ScopedProcessLock lock;
+    if (!ended) {
+      // The thread still runs (a step that does not return): keep its handle, so that it is
+      // not forgotten while it may still use this object.
+      thread_ = thread;
+      if (!noThrow) throw CThreadException(this, ErrorMessageText(LastErrorCode()), CThreadException::kKillFailed);
+      exitCode_ = exitCode;
+      return;
+    }
     uint32_t code = exitCode;
-    exitCode_ = ended && GetNativeThreadExitCode(thread, &code) ? code : exitCode;
+    exitCode_ = GetNativeThreadExitCode(thread, &code) ? code : exitCode;
     CloseThreadHandle(thread);
     queue_.clear();
   }
@@ -223,9 +236,7 @@ void CThreadDerived::RunStepIfDue() {
   if (!running_.load() || CommandPending()) return;
   try {
     WorkStep();
-  }
-  PVEX_RETHROW_THREAD_CANCELLATION
-  catch (...) {
+  } catch (...) {
     if (log_ != nullptr) {
       log_->Append(StringPrintf("\nThreadWorker caused the following Exception:\n%s\n",
                                 ErrorMessageText(LastErrorCode()).c_str()));
@@ -236,7 +247,9 @@ void CThreadDerived::RunStepIfDue() {
 uint32_t CThreadDerived::ThreadBody() {
   NameCurrentThreadForDebugger(ThreadName());
   for (;;) {
-    switch (WaitCommand(waitTime_)) {
+    const uint32_t command = WaitCommand(waitTime_);
+    if (killRequested_.load()) return 0;
+    switch (command) {
       case kCommandTick:
         RunStepIfDue();
         break;

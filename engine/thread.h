@@ -139,6 +139,10 @@ class CThread {
   uint32_t userValue_;
   std::deque<uint32_t> queue_;
   Clock& clock_;
+
+ protected:
+  // Set by Kill; a thread that outlives the forced termination (POSIX) ends at its next command.
+  std::atomic<bool> killRequested_{false};
 };
 
 class CThreadDerived : public CThread {

@@ -26,8 +26,9 @@ constexpr int kThreadPriorityAboveNormal = 1;
 bool GetNativeThreadExitCode(ThreadHandle thread, uint32_t* exitCode);
 
 // Ends the thread by force with exitCode. Windows terminates it at once. POSIX has no safe
-// forced termination: the thread is cancelled at its next cancellation point (every wait and
-// sleep of the worker base is one). False with *error when the request fails.
+// forced termination (cancelling unwinds foreign frames and confuses the sanitizers), so there
+// the thread's exit code is set to exitCode and the thread itself must end at its next chance:
+// the worker base checks for a kill after every command. False with *error when it fails.
 [[nodiscard]] bool TerminateNativeThread(ThreadHandle thread, uint32_t exitCode, uint32_t* error);
 
 // Waits at most timeoutMs for the thread to end; true once it has.
@@ -47,15 +48,3 @@ uint32_t CurrentThreadId();
 void NameCurrentThreadForDebugger(const char* name);
 
 }  // namespace pvex
-
-// glibc cancels a thread by unwinding its stack with a special exception that must not be
-// swallowed. Put this before every catch-all that may run on a worker thread.
-#if defined(__GLIBC__)
-#include <cxxabi.h>
-#define PVEX_RETHROW_THREAD_CANCELLATION \
-  catch (abi::__forced_unwind&) {        \
-    throw;                               \
-  }
-#else
-#define PVEX_RETHROW_THREAD_CANCELLATION
-#endif

@@ -1,5 +1,3 @@
-#include <pthread.h>
-
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -42,7 +40,6 @@ bool AutoResetEvent::Set(uint32_t* error) {
 WaitResult AutoResetEvent::Wait(uint32_t timeoutMs) {
   if (!state_) return WaitResult::kFailed;
   std::unique_lock<std::mutex> guard(state_->mutex);
-  // A condition wait is a cancellation point, which the forced termination of a worker relies on.
   const bool set = state_->signalled.wait_for(guard, std::chrono::milliseconds(timeoutMs),
                                               [this] { return state_->isSet; });
   if (!set) return WaitResult::kTimeout;

@@ -20,7 +20,7 @@ class PanelTableHost final : public SimulatorHost {
   uint8_t* FlightBase() override { return flightBase_; }
 
   // Takes the handles of GLOBAL.DLL, PANELS.DLL and FLIGHT.DLL, in that order (module_init).
-  void TakeModuleHandles();
+  void TakeModuleHandles() override;
   uint8_t* PanelsBase() const { return panelsBase_; }
 
  private:

@@ -21,6 +21,9 @@ class SimulatorHost {
   // Bases of the simulator's libraries, null while unknown (before module_init) or absent.
   virtual uint8_t* GlobalBase() = 0;
   virtual uint8_t* FlightBase() = 0;
+
+  // Takes the handles of the simulator's libraries (module_init); a fake has nothing to take.
+  virtual void TakeModuleHandles() {}
 };
 
 // GLOBAL.DLL's usual base; the engine selector byte sits at 0x20CE3605 when it is there.

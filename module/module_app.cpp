@@ -1,0 +1,223 @@
+#include "module/module_app.h"
+
+#include <algorithm>
+#include <thread>
+
+#include "devices/detection.h"
+#include "module/menu_hook.h"
+#include "platform/clock.h"
+#include "platform/log_file.h"
+#include "platform/message_boxes.h"
+#include "platform/module_file.h"
+#include "platform/settings_store.h"
+#include "simdata/simulator_host.h"
+
+namespace pvex {
+namespace {
+
+constexpr const char* kSection = "Settings";
+constexpr const char* kDefaultFileName = "orla.fsc";
+constexpr uint32_t kLoadDefaultNeverStored = 3;
+
+// A worker that does not end within this time after its stop is ended by force, so that a hung
+// work step cannot hold up the simulator's exit for ever.
+constexpr uint32_t kStopGraceMs = 5000;
+
+}  // namespace
+
+CModuleApp::CModuleApp(ModuleServices services)
+    : keyNameLibrary({"GetKeyName"}), services_(std::move(services)), context_(services_.engine) {
+  context_.devices = &deviceTable;
+  context_.driver = &driver();
+  context_.host = services_.host;
+  context_.clock = services_.clock;
+  context_.log = services_.log;
+  // Both libraries are loaded at once by their relative names; a failure is only recorded.
+  if (services_.driver == nullptr) driverLibrary.Load(services_.driverLibraryName);
+  keyNameLibrary.Load(services_.keyNameLibraryName);
+  services_.log->Start("\nQX PVEX application construction OK!\n");
+}
+
+CModuleApp::~CModuleApp() {
+  EndWorkersLeftRunning();
+  keyNameLibrary.Release();
+  driverLibrary.holder().Release();
+}
+
+bool CModuleApp::InitInstance() {
+  services_.hooks->Install();
+  moduleFolder = FolderOfPath(services_.modulePath);
+  std::string version;
+  if (services_.readVersionValue && services_.readVersionValue(services_.modulePath, "FileVersion", &version)) {
+    std::replace(version.begin(), version.end(), ',', '.');
+    versionString = version;
+  }
+  deviceTable.configPath = "NONE";
+  deviceTable.DeleteAll();
+  services_.log->AppendBatch({"QX PVEX initialization!\n", "QX PVEX Version " + versionString + "\n\n",
+                              "Log File Started.\n"});
+  StartInputThread();
+  StartOutputThread();
+  StartSendKeysThread();
+  LoadDefaultConfiguration();
+  return true;
+}
+
+void CModuleApp::LoadDefaultConfiguration() {
+  SettingsStore& settings = *services_.settings;
+  std::string path;
+  if (settings.ReadInt(kSection, "LoadDefault", kLoadDefaultNeverStored) == kLoadDefaultNeverStored) {
+    path = moduleFolder + kDefaultFileName;
+    settings.WriteText(kSection, "DefaultFile", path);
+    settings.WriteInt(kSection, "LoadDefault", 1);
+  } else if (settings.ReadInt(kSection, "LoadDefault", 0) != 0) {
+    path = settings.ReadText(kSection, "DefaultFile", "");
+    if (path.empty()) return;
+  } else {
+    return;
+  }
+  deviceTable.configPath = path;
+  if (services_.files != nullptr) services_.files->LoadDefault(path);
+}
+
+void CModuleApp::ModuleInit() {
+  if (services_.host != nullptr) services_.host->TakeModuleHandles();
+  DetectAndMatch();
+  std::string errorText;
+  if (!services_.window->Create(&errorText)) services_.log->Append(errorText + "\n");
+  services_.log->Append("\nFS module initialization OK!\n");
+}
+
+void CModuleApp::ModuleDeinit() {
+  if (services_.releaseOffsetText) services_.releaseOffsetText();
+  StopSendKeysThread();
+  StopInputThread();
+  StopOutputThread();
+  (void)driver().CloseDevices(deviceTable.detectedCount, deviceTable.detectedIdentities);
+  services_.log->Append("QX PVEX deinit OK!\n");
+}
+
+int CModuleApp::ExitInstance() {
+  services_.hooks->Remove();
+  EndWorkersLeftRunning();
+  deviceTable.DeleteAll();
+  services_.window->Destroy();
+  return 0;
+}
+
+void CModuleApp::EndWorkersLeftRunning() {
+  // Without a module_deinit the workers still run at unload: pause them (waiting for a step in
+  // progress) and end them before the devices they read are deleted.
+  auto end = [](auto& worker) {
+    if (!worker) return;
+    try {
+      worker->Pause();
+    } catch (const CThreadException&) {
+    }
+    worker->Kill(0, /*noThrow=*/true);
+    worker.reset();
+  };
+  end(sendKeysThread);
+  end(inputThread);
+  end(outputThread);
+}
+
+template <typename Worker>
+void CModuleApp::StartWorker(std::unique_ptr<Worker>& worker, const char* startedLine) {
+  worker = std::make_unique<Worker>(this, 0, context_);
+  try {
+    worker->Start();
+    worker->Run();
+  } catch (const CThreadException& exception) {
+    if (!exception.GetErrorMessage().empty()) exception.ReportError(*services_.boxes);
+  }
+  services_.log->Append(startedLine);
+}
+
+template <typename Worker>
+void CModuleApp::StopWorker(std::unique_ptr<Worker>& worker, const char* stoppedLine) {
+  if (worker) {
+    try {
+      uint32_t exitCode = 0;
+      worker->Stop(&exitCode, 10);
+    } catch (const CThreadException& exception) {
+      if (!exception.GetErrorMessage().empty()) exception.ReportError(*services_.boxes);
+    }
+    Clock& clock = services_.clock != nullptr ? *services_.clock : SystemClock();
+    const uint32_t start = clock.NowMs();
+    while (worker->IsAlive()) {
+      if (clock.NowMs() - start >= kStopGraceMs) {
+        worker->Kill(0, /*noThrow=*/true);
+        break;
+      }
+      std::this_thread::yield();
+    }
+    worker.reset();
+  }
+  services_.log->Append(stoppedLine);
+}
+
+void CModuleApp::StartInputThread() { StartWorker(inputThread, "Input TRD started.\n"); }
+void CModuleApp::StartOutputThread() { StartWorker(outputThread, "Output TRD started.\n"); }
+void CModuleApp::StartSendKeysThread() { StartWorker(sendKeysThread, "SendKeys TRD started.\n"); }
+void CModuleApp::StopInputThread() { StopWorker(inputThread, "Input TRD stopped.\n"); }
+void CModuleApp::StopOutputThread() { StopWorker(outputThread, "Output TRD stopped.\n"); }
+void CModuleApp::StopSendKeysThread() { StopWorker(sendKeysThread, "SendKeys TRD stopped.\n"); }
+
+void CModuleApp::PauseWorkers() {
+  auto pause = [this](auto& worker) {
+    if (!worker) return;
+    try {
+      worker->Pause();
+    } catch (const CThreadException& exception) {
+      if (!exception.GetErrorMessage().empty()) exception.ReportError(*services_.boxes);
+    }
+  };
+  pause(inputThread);
+  pause(outputThread);
+  pause(sendKeysThread);
+}
+
+void CModuleApp::RunWorkers() {
+  auto run = [this](auto& worker) {
+    if (!worker) return;
+    try {
+      worker->Run();
+    } catch (const CThreadException& exception) {
+      if (!exception.GetErrorMessage().empty()) exception.ReportError(*services_.boxes);
+    }
+  };
+  run(inputThread);
+  run(outputThread);
+  run(sendKeysThread);
+}
+
+void CModuleApp::DetectAndMatch() {
+  DetectionServices detection{deviceTable, driver(), *services_.log, *services_.settings, *services_.boxes, *this};
+  pvex::DetectAndMatch(detection);
+}
+
+void CModuleApp::Refresh() {
+  services_.window->BeforeDeviceRefresh();
+  PauseWorkers();
+  const std::optional<int> closed = driver().CloseDevices(deviceTable.detectedCount, deviceTable.detectedIdentities);
+  if (closed.value_or(0) == 0) {
+    services_.boxes->Show("An error occured while attempting to close device!", "Close Device Failed",
+                          kBoxOk | kBoxIconExclamation);
+  }
+  deviceTable.detectedCount = 0;
+  Clock& clock = services_.clock != nullptr ? *services_.clock : SystemClock();
+  clock.SleepMs(500);
+  DetectAndMatch();
+  services_.window->AfterDeviceRefresh();
+}
+
+void CModuleApp::ShowConfigWindow() {
+  if (services_.window->Exists()) services_.window->Show();
+}
+
+void CModuleApp::OnCommand(uintptr_t wParam) {
+  if (IsConfigWindowCommand(wParam)) ShowConfigWindow();
+}
+
+}  // namespace pvex

@@ -1,0 +1,42 @@
+#pragma once
+
+// The ports of the application object beyond the platform's own: the configuration files, the
+// configuration window and the message hooks. Production implementations are wired in
+// module/production_services.cpp; tests use fakes.
+
+#include <string>
+
+namespace pvex {
+
+class ConfigurationFiles {
+ public:
+  virtual ~ConfigurationFiles() = default;
+  // The default-file load at start: pauses the workers and replaces the device table with the
+  // file's devices (the workers stay paused until detection resumes them). True on success.
+  virtual bool LoadDefault(const std::string& path) = 0;
+};
+
+class ConfigWindow {
+ public:
+  virtual ~ConfigWindow() = default;
+  // Creates the window hidden (module_init); false with the platform's error text on failure.
+  virtual bool Create(std::string* errorText) = 0;
+  virtual bool Exists() = 0;
+  // Shows the window (restored if minimised) and brings it to the top.
+  virtual void Show() = 0;
+  virtual void Destroy() = 0;
+  // Around a refresh of the device list: before it the selection is cleared, the application
+  // settings page shown and the refresh timer stopped; after it the tree is built again.
+  virtual void BeforeDeviceRefresh() {}
+  virtual void AfterDeviceRefresh() {}
+};
+
+// The menu hook and the command hook on the simulator's main thread.
+class MessageHooks {
+ public:
+  virtual ~MessageHooks() = default;
+  virtual void Install() = 0;  // the menu hook, then the command hook
+  virtual void Remove() = 0;   // in the same order
+};
+
+}  // namespace pvex

@@ -1,0 +1,23 @@
+#pragma once
+
+// The platform's implementations of the module's own ports (module/module_ports.h): Windows
+// in module/win32, POSIX (no desktop: the window and hooks do nothing) in module/posix.
+
+#include <memory>
+#include <string>
+
+#include "module/module_ports.h"
+
+namespace pvex {
+
+class CModuleApp;
+
+std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow();
+// The hooks find the application object through `app` at every call (it exists only while the
+// library is loaded).
+std::unique_ptr<MessageHooks> CreatePlatformMessageHooks(CModuleApp* (*app)());
+
+// Reads a string value of a file's version resource through its first translation entry.
+bool ReadFileVersionValue(const std::string& file, const std::string& key, std::string* value);
+
+}  // namespace pvex

@@ -1,0 +1,194 @@
+#include "module/module_app.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "tests/support/fake_clock.h"
+#include "tests/support/fake_driver.h"
+#include "tests/support/memory_settings.h"
+#include "tests/support/recording_boxes.h"
+#include "tests/support/recording_log.h"
+
+namespace pvex {
+namespace {
+
+class FakeWindow final : public ConfigWindow {
+ public:
+  bool Create(std::string* errorText) override {
+    if (failCreate) {
+      *errorText = "The window could not be made.";
+      return false;
+    }
+    exists = true;
+    return true;
+  }
+  bool Exists() override { return exists; }
+  void Show() override { ++shows; }
+  void Destroy() override { exists = false; }
+  bool failCreate = false;
+  bool exists = false;
+  int shows = 0;
+};
+
+class FakeHooks final : public MessageHooks {
+ public:
+  void Install() override { calls.push_back("install"); }
+  void Remove() override { calls.push_back("remove"); }
+  std::vector<std::string> calls;
+};
+
+class FakeFiles final : public ConfigurationFiles {
+ public:
+  bool LoadDefault(const std::string& path) override {
+    loaded.push_back(path);
+    return true;
+  }
+  std::vector<std::string> loaded;
+};
+
+class ModuleAppTest : public ::testing::Test {
+ protected:
+  std::unique_ptr<CModuleApp> MakeApp() {
+    ModuleServices services;
+    services.modulePath = "C:\\FS\\Modules\\pvex.dll";
+    services.log = &log_;
+    services.settings = &settings_;
+    services.boxes = &boxes_;
+    services.clock = &clock_;
+    services.files = &files_;
+    services.window = &window_;
+    services.hooks = &hooks_;
+    services.driver = &driver_;
+    services.readVersionValue = [](const std::string&, const std::string& key, std::string* value) {
+      if (key != "FileVersion") return false;
+      *value = "2, 1, 0, 0";
+      return true;
+    };
+    return std::make_unique<CModuleApp>(std::move(services));
+  }
+
+  testing::RecordingLog log_;
+  testing::MemorySettings settings_;
+  testing::RecordingBoxes boxes_;
+  testing::FakeClock clock_;
+  testing::FakeCardDriver driver_;
+  FakeWindow window_;
+  FakeHooks hooks_;
+  FakeFiles files_;
+};
+
+TEST_F(ModuleAppTest, AFirstRunLogsEveryMomentInOrder) {
+  driver_.cards.push_back(testing::FakeCardDriver::MakeCard("Panel", "PV-1", "123", 1, 2));
+  auto app = MakeApp();
+  app->InitInstance();
+  app->ModuleInit();
+  app->ModuleDeinit();
+  app->ExitInstance();
+  app.reset();
+
+  const std::vector<std::string> expected = {
+      "\nQX PVEX application construction OK!\n",
+      "QX PVEX initialization!\n",
+      "QX PVEX Version 2. 1. 0. 0\n\n",
+      "Log File Started.\n",
+      "Input TRD started.\n",
+      "Output TRD started.\n",
+      "SendKeys TRD started.\n",
+      "Devices detected: 1\n",
+      "RiruVorer device Panel found.\n",
+      "\nFS module initialization OK!\n",
+      "SendKeys TRD stopped.\n",
+      "Input TRD stopped.\n",
+      "Output TRD stopped.\n",
+      "QX PVEX deinit OK!\n",
+  };
+  EXPECT_EQ(log_.entries(), expected);
+  // The three initialisation lines go out in one write; the construction line starts the file.
+  const auto writes = log_.writes();
+  ASSERT_GE(writes.size(), 2u);
+  EXPECT_EQ(writes[1].size(), 3u);
+  EXPECT_EQ(hooks_.calls, (std::vector<std::string>{"install", "remove"}));
+  EXPECT_EQ(driver_.closeCounts, std::vector<int>{1});
+}
+
+TEST_F(ModuleAppTest, DeinitClosesTheCardsEvenWhenNoneWasDetected) {
+  auto app = MakeApp();
+  app->InitInstance();
+  app->ModuleInit();
+  app->ModuleDeinit();
+  EXPECT_EQ(driver_.closeCounts, std::vector<int>{0});
+  EXPECT_EQ(app->moduleFolder, "C:\\FS\\Modules\\");
+}
+
+struct LoadDefaultCase {
+  const char* name;
+  std::optional<uint32_t> loadDefault;
+  std::optional<std::string> defaultFile;
+  std::vector<std::string> loaded;
+  std::string configPath;
+};
+
+TEST_F(ModuleAppTest, TheDefaultFileFollowsTheStoredSettings) {
+  const LoadDefaultCase cases[] = {
+      {"never stored", std::nullopt, std::nullopt, {"C:\\FS\\Modules\\orla.fsc"}, "C:\\FS\\Modules\\orla.fsc"},
+      {"3 resets the file", 3u, std::string("D:\\mine.fsc"), {"C:\\FS\\Modules\\orla.fsc"}, "C:\\FS\\Modules\\orla.fsc"},
+      {"0 loads nothing", 0u, std::string("D:\\mine.fsc"), {}, "NONE"},
+      {"1 loads the stored file", 1u, std::string("D:\\mine.fsc"), {"D:\\mine.fsc"}, "D:\\mine.fsc"},
+      {"1 with no file", 1u, std::string(""), {}, "NONE"},
+      {"other values act as 1", 7u, std::string("D:\\mine.fsc"), {"D:\\mine.fsc"}, "D:\\mine.fsc"},
+  };
+  for (const LoadDefaultCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    settings_ = testing::MemorySettings();
+    files_.loaded.clear();
+    if (test.loadDefault) settings_.Set("LoadDefault", *test.loadDefault);
+    if (test.defaultFile) settings_.Set("DefaultFile", *test.defaultFile);
+    auto app = MakeApp();
+    app->InitInstance();
+    EXPECT_EQ(files_.loaded, test.loaded);
+    EXPECT_EQ(app->deviceTable.configPath, test.configPath);
+    if (!test.loadDefault || *test.loadDefault == 3) {
+      EXPECT_EQ(std::get<uint32_t>(settings_.Get("LoadDefault")), 1u);
+      EXPECT_EQ(std::get<std::string>(settings_.Get("DefaultFile")), "C:\\FS\\Modules\\orla.fsc");
+    }
+    app->ModuleDeinit();
+  }
+}
+
+TEST_F(ModuleAppTest, TheMenuCommandShowsTheWindowOnlyOnceItExists) {
+  auto app = MakeApp();
+  app->InitInstance();
+  app->OnCommand(2005);
+  EXPECT_EQ(window_.shows, 0);
+  app->ModuleInit();
+  app->OnCommand(0x00010000 | 2005);
+  app->OnCommand(2006);
+  EXPECT_EQ(window_.shows, 1);
+  app->ModuleDeinit();
+}
+
+TEST_F(ModuleAppTest, AWindowThatCannotBeCreatedIsLogged) {
+  window_.failCreate = true;
+  auto app = MakeApp();
+  app->InitInstance();
+  app->ModuleInit();
+  const auto entries = log_.entries();
+  ASSERT_GE(entries.size(), 2u);
+  EXPECT_EQ(entries[entries.size() - 2], "The window could not be made.\n");
+  EXPECT_EQ(entries.back(), "\nFS module initialization OK!\n");
+  app->ModuleDeinit();
+}
+
+TEST_F(ModuleAppTest, UnloadingWithoutDeinitEndsTheWorkersFirst) {
+  auto app = MakeApp();
+  app->InitInstance();
+  app->ModuleInit();
+  app->ExitInstance();
+  EXPECT_EQ(app->inputThread, nullptr);
+  app.reset();
+}
+
+}  // namespace
+}  // namespace pvex

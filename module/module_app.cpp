@@ -1,7 +1,6 @@
 #include "module/module_app.h"
 
 #include <algorithm>
-#include <thread>
 
 #include "devices/detection.h"
 #include "module/menu_hook.h"
@@ -143,14 +142,16 @@ void CModuleApp::StopWorker(std::unique_ptr<Worker>& worker, const char* stopped
     } catch (const CThreadException& exception) {
       if (!exception.GetErrorMessage().empty()) exception.ReportError(*services_.boxes);
     }
-    Clock& clock = services_.clock != nullptr ? *services_.clock : SystemClock();
+    // Real time here, whatever clock the workers were given: this waits for a real thread. A
+    // short sleep per check leaves the process lock to the ending thread.
+    Clock& clock = SystemClock();
     const uint32_t start = clock.NowMs();
     while (worker->IsAlive()) {
       if (clock.NowMs() - start >= kStopGraceMs) {
         worker->Kill(0, /*noThrow=*/true);
         break;
       }
-      std::this_thread::yield();
+      clock.SleepMs(1);
     }
     worker.reset();
   }

@@ -36,6 +36,11 @@ class RecordingLog final : public LogFile {
     std::lock_guard<std::mutex> guard(mutex_);
     return writes_;
   }
+  void Clear() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    entries_.clear();
+    writes_.clear();
+  }
   std::string text() const {
     std::string all;
     for (const std::string& entry : entries()) all += entry;

@@ -91,7 +91,7 @@ TEST_F(DetectionTest, EachCardBindsByTheFirstTestItPasses) {
     SCOPED_TRACE(test.name);
     table_.DeleteAll();
     driver_.cards.clear();
-    log_ = testing::RecordingLog();
+    log_.Clear();
     settings_ = testing::MemorySettings();
     if (test.autoMatch) settings_.Set("AutoMatch", 1u);
     CDevice& stored = AddStored(test.storedModel, test.storedSerial);
@@ -147,7 +147,7 @@ TEST_F(DetectionTest, AMissingOrLyingDriverDetectsNothingOutOfRange) {
 
   driver_.detectBound = true;
   driver_.countOverride = 100000;
-  log_ = testing::RecordingLog();
+  log_.Clear();
   Detect();
   EXPECT_EQ(table_.detectedCount, static_cast<int>(kMaxDevices));
   driver_.countOverride = -5;

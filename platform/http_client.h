@@ -6,9 +6,9 @@
 
 namespace pvex {
 
-// How long a fetch may take. The connection limit covers name resolution and connecting; the
-// reply limit covers sending the request and receiving the reply (Windows applies it to every
-// send and receive, POSIX to the whole fetch after connecting).
+// How long a fetch may take. The connection limit covers connecting; the reply limit covers
+// sending the request and receiving the reply. Windows applies the reply limit to every send
+// and receive; POSIX bounds the whole fetch by the sum of both.
 struct HttpLimits {
   uint32_t connectMs = 0;
   uint32_t replyMs = 0;

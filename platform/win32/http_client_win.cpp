@@ -26,8 +26,8 @@ void SetTimeout(HINTERNET handle, DWORD option, uint32_t milliseconds) {
   InternetSetOptionA(handle, option, &value, sizeof value);
 }
 
-// The limits go on the connection handle, from which its requests take them (a session handle
-// does not pass every one of them on everywhere).
+// The limits go on the session and again on the connection: not every version of the internet
+// library passes a session's send and receive limits on to the connections made from it.
 void SetLimits(HINTERNET handle, const HttpLimits& limits) {
   SetTimeout(handle, INTERNET_OPTION_CONNECT_TIMEOUT, limits.connectMs);
   SetTimeout(handle, INTERNET_OPTION_SEND_TIMEOUT, limits.replyMs);

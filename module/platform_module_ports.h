@@ -17,7 +17,4 @@ std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow();
 // library is loaded).
 std::unique_ptr<MessageHooks> CreatePlatformMessageHooks(CModuleApp* (*app)());
 
-// Reads a string value of a file's version resource through its first translation entry.
-bool ReadFileVersionValue(const std::string& file, const std::string& key, std::string* value);
-
 }  // namespace pvex

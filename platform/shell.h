@@ -9,8 +9,10 @@ constexpr int kShowNormal = 1;
 constexpr int kShowMinimized = 2;
 constexpr int kShowDefault = 10;
 
-// The shell's "open" verb and program starts. Windows: ShellExecuteA and CreateProcessA; POSIX:
-// xdg-open and the shell, or recorded where the desktop is missing. Tests use a recording fake.
+// The shell's "open" verb and program starts. Windows: ShellExecuteA and CreateProcessA. POSIX,
+// when a desktop is there (DISPLAY or WAYLAND_DISPLAY): xdg-open, and the command line run by
+// /bin/sh, both in the background; without a desktop nothing is started and both report failure.
+// The show mode is Windows' only. Main thread or worker; tests use a recording fake.
 class Shell {
  public:
   virtual ~Shell() = default;

@@ -10,6 +10,7 @@
 #include "platform/message_boxes.h"
 #include "platform/module_file.h"
 #include "platform/settings_store.h"
+#include "platform/version_resource.h"
 #include "simdata/panel_table_host.h"
 
 namespace pvex {
@@ -57,7 +58,9 @@ void OnLibraryLoad() {
   services.clock = &SystemClock();
   services.host = &g_module->host;
   services.window = g_module->window.get();
-  services.readVersionValue = ReadFileVersionValue;
+  services.readVersionValue = [](const std::string& file, const std::string& key, std::string* value) {
+    return PlatformVersionSource().ReadStringValue(file, key, value) == VersionLookup::kFound;
+  };
   g_module->hooks = CreatePlatformMessageHooks(&TheModuleApp);
   services.hooks = g_module->hooks.get();
   g_module->app = std::make_unique<CModuleApp>(std::move(services));

@@ -2,7 +2,6 @@
 
 #include <cstdio>
 
-#include "module/version_info.h"
 
 namespace pvex {
 namespace {
@@ -36,15 +35,6 @@ std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow() { return std::make_un
 
 std::unique_ptr<MessageHooks> CreatePlatformMessageHooks(CModuleApp* (*/*app*/)()) {
   return std::make_unique<NoMessageHooks>();
-}
-
-bool ReadFileVersionValue(const std::string& /*file*/, const std::string& key, std::string* value) {
-  // A shared object has no version resource; it carries the same values as the Windows one.
-  if (key == "FileVersion") {
-    *value = kFileVersionText;
-    return true;
-  }
-  return false;
 }
 
 }  // namespace pvex

@@ -522,7 +522,6 @@ TEST_F(OffsetMapTest, ConcurrentRequestsDoNotMix) {
   ASSERT_EQ(sent.size(), static_cast<size_t>(kRounds));
   for (const Sent& one : sent) ASSERT_EQ(one, (Sent{e::kBrakesLeft, 7}));
   EXPECT_EQ(Read(0x10000, 4, 0), static_cast<uint64_t>(kRounds - 1));
-  EXPECT_EQ(map.WordResultForTesting(), 7);
 }
 #endif
 

@@ -24,7 +24,7 @@
 #include "engine/send_keys_thread.h"
 #include "engine/worker_context.h"
 #include "module/module_ports.h"
-#include "platform/library_holder.h"
+#include "simdata/key_name_library.h"
 
 namespace pvex {
 
@@ -56,7 +56,7 @@ struct ModuleServices {
   // The card driver; null means the application's own library holder for driverLibraryName.
   CardDriver* driver = nullptr;
   std::string driverLibraryName = kDriverLibraryName;
-  std::string keyNameLibraryName = "qxmodules\\moxen";
+  std::string keyNameLibraryName = kKeyNameLibraryName;
 };
 
 class CModuleApp final : public WorkerControl {
@@ -100,7 +100,7 @@ class CModuleApp final : public WorkerControl {
   std::unique_ptr<COutputThread> outputThread;
   std::unique_ptr<CSendKeysThread> sendKeysThread;
   DriverLibrary driverLibrary;
-  LibraryHolder keyNameLibrary;
+  KeyNameLibrary keyNameLibrary;
 
   CardDriver& driver() { return services_.driver != nullptr ? *services_.driver : driverLibrary; }
   const ModuleServices& services() const { return services_; }

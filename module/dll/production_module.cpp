@@ -11,6 +11,8 @@
 #include "platform/module_file.h"
 #include "platform/settings_store.h"
 #include "platform/version_resource.h"
+#include "platform/shell.h"
+#include "simdata/offset_map.h"
 #include "simdata/panel_table_host.h"
 
 namespace pvex {
@@ -30,11 +32,13 @@ struct ProductionModule {
       : log(FolderOfPath(modulePath) + "pvex.log"),
         settings(CreatePlatformSettingsStore("Tarvo", ApplicationNameOf(modulePath))),
         host(ModuleImportTableAddress()),
+        offsets(host),
         window(CreatePlatformConfigWindow()) {}
 
   FileLog log;
   std::unique_ptr<SettingsStore> settings;
   PanelTableHost host;
+  HostOffsetMap offsets;
   std::unique_ptr<ConfigWindow> window;
   std::unique_ptr<MessageHooks> hooks;
   std::unique_ptr<CModuleApp> app;
@@ -63,6 +67,9 @@ void OnLibraryLoad() {
   };
   g_module->hooks = CreatePlatformMessageHooks(&TheModuleApp);
   services.hooks = g_module->hooks.get();
+  services.engine.offsets = &g_module->offsets;
+  services.engine.shell = &PlatformShell();
+  services.releaseOffsetText = [] { g_module->offsets.Release(); };
   g_module->app = std::make_unique<CModuleApp>(std::move(services));
   g_module->app->InitInstance();
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace pvex::standins {
 
@@ -42,6 +43,11 @@ uint32_t CurrentThreadNumber();
 // Zeroed memory that never moves or goes away, at an address below 4 GiB (texts whose address
 // the module reads from the low 32 bits of a value). Null when the platform can't give it.
 uint8_t* AllocateLowMemory(size_t size);
+
+// The module's stored settings, one "Name = value" per value (texts in quotes): on Windows the
+// registry key HKEY_CURRENT_USER\Software\Tarvo\pvex\Settings, on POSIX the [Settings] section
+// of the INI file $PVEX_SETTINGS_FILE.
+std::vector<std::string> ModuleSettings();
 
 void SetEnvironmentValue(const std::string& name, const std::string& value);
 bool ChangeFolder(const std::string& folder);

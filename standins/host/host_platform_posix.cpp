@@ -78,6 +78,30 @@ uint8_t* AllocateLowMemory(size_t size) {
   return memory == MAP_FAILED ? nullptr : static_cast<uint8_t*>(memory);
 }
 
+std::vector<std::string> ModuleSettings() {
+  std::vector<std::string> settings;
+  const char* path = std::getenv("PVEX_SETTINGS_FILE");
+  FILE* file = path != nullptr ? std::fopen(path, "r") : nullptr;
+  if (file == nullptr) return settings;
+  char line[1024];
+  bool inSettings = false;
+  while (std::fgets(line, sizeof line, file) != nullptr) {
+    std::string text(line);
+    while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+    if (!text.empty() && text.front() == '[') {
+      inSettings = text == "[Settings]";
+      continue;
+    }
+    const size_t equals = text.find('=');
+    if (!inSettings || equals == std::string::npos) continue;
+    const std::string value = text.substr(equals + 1);
+    const bool number = !value.empty() && value.find_first_not_of("0123456789") == std::string::npos;
+    settings.push_back(text.substr(0, equals) + " = " + (number ? value : "\"" + value + "\""));
+  }
+  std::fclose(file);
+  return settings;
+}
+
 void SetEnvironmentValue(const std::string& name, const std::string& value) { setenv(name.c_str(), value.c_str(), 1); }
 
 bool ChangeFolder(const std::string& folder) { return chdir(folder.c_str()) == 0; }

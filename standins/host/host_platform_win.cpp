@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -69,6 +70,38 @@ uint32_t CurrentThreadNumber() { return GetCurrentThreadId(); }
 
 uint8_t* AllocateLowMemory(size_t size) {
   return static_cast<uint8_t*>(VirtualAlloc(nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE));
+}
+
+std::vector<std::string> ModuleSettings() {
+  std::vector<std::string> settings;
+  HKEY key = nullptr;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, "Software\\Tarvo\\pvex\\Settings", 0, KEY_READ, &key) != ERROR_SUCCESS) {
+    return settings;
+  }
+  for (DWORD index = 0;; ++index) {
+    char name[256];
+    DWORD nameSize = sizeof name;
+    BYTE data[1024];
+    DWORD dataSize = sizeof data - 1;
+    DWORD type = 0;
+    if (RegEnumValueA(key, index, name, &nameSize, nullptr, &type, data, &dataSize) != ERROR_SUCCESS) break;
+    std::string value;
+    if (type == REG_DWORD && dataSize == sizeof(DWORD)) {
+      DWORD number = 0;
+      std::memcpy(&number, data, sizeof number);
+      value = std::to_string(number);
+    } else if (type == REG_SZ) {
+      data[dataSize] = 0;
+      value = "\"";
+      value.append(reinterpret_cast<const char*>(data));
+      value.append("\"");
+    } else {
+      value = "(type " + std::to_string(type) + ")";
+    }
+    settings.push_back(std::string(name) + " = " + value);
+  }
+  RegCloseKey(key);
+  return settings;
 }
 
 void SetEnvironmentValue(const std::string& name, const std::string& value) {
@@ -179,6 +212,8 @@ class WindowBoxObserver final : public BoxObserver {
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
     if (process != GetCurrentProcessId() || !IsWindowVisible(window) || ClassOf(window) != "#32770") return;
+    // A message box is never resizable; the module's configuration window is.
+    if ((GetWindowLongA(window, GWL_STYLE) & WS_THICKFRAME) != 0) return;
     if (seen_.count(window) != 0) return;
     BoxContents contents;
     EnumChildWindows(window, CollectChild, reinterpret_cast<LPARAM>(&contents));

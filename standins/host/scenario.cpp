@@ -23,6 +23,7 @@ constexpr Keyword kKeywords[] = {
     {"menu-popup", StepKind::kMenuPopup}, {"command", StepKind::kCommand},
     {"send-command", StepKind::kSendCommand}, {"windows", StepKind::kWindows},
     {"screenshot", StepKind::kScreenshot}, {"boxes", StepKind::kBoxes},
+    {"settings", StepKind::kSettings},
 };
 
 Step MakeStep(StepKind kind, int line, const std::string& source) {
@@ -53,6 +54,7 @@ std::string ParseArguments(const std::string& line, const std::vector<std::strin
     case StepKind::kUnload:
     case StepKind::kMenu:
     case StepKind::kWindows:
+    case StepKind::kSettings:
       return count == 0 ? "" : "takes no arguments";
     case StepKind::kWait:
       return count == 1 && integer(1, 0, 3600000, &step->a) ? "" : "takes a time in ms";

@@ -35,6 +35,7 @@ enum class StepKind {
   kWindows,      // windows
   kScreenshot,   // screenshot <file>
   kBoxes,        // boxes ok|yes|no|cancel
+  kSettings,     // settings
 };
 
 struct Step {

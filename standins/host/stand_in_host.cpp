@@ -398,6 +398,12 @@ bool StandInHost::RunStep(const Step& step) {
     case StepKind::kBoxes:
       if (boxes_ != nullptr) boxes_->SetAnswer(step.text);
       return true;
+    case StepKind::kSettings: {
+      const std::vector<std::string> settings = ModuleSettings();
+      if (settings.empty()) transcript_.Line("settings: none stored");
+      for (const std::string& setting : settings) transcript_.Line("setting: " + setting);
+      return true;
+    }
   }
   return true;
 }

@@ -43,6 +43,15 @@ fi
 if [ -f "$case_dir/cards.txt" ]; then cp "$case_dir/cards.txt" "$sim/qxmodules/cards.txt"; fi
 if [ -d "$case_dir/files" ]; then cp -r "$case_dir/files/." "$sim/"; fi
 cp "$case_dir/scenario.txt" "$sim/scenario.txt"
+# remove.txt: files of the folder the case wants absent (for example the driver).
+if [ -f "$case_dir/remove.txt" ]; then
+  while read -r path; do
+    case "$path" in ''|'#'*) continue ;; esac
+    rm -f "$sim/$path"
+  done < "$case_dir/remove.txt"
+fi
+# Natively the module keeps its settings in an INI file; each case starts without one.
+export PVEX_SETTINGS_FILE="$sim/settings.ini"
 
 status=0
 started=$(date +%s)

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "devices/detection.h"
+#include "module/app_settings.h"
 #include "module/menu_hook.h"
 #include "platform/clock.h"
 #include "platform/log_file.h"
@@ -14,7 +15,6 @@
 namespace pvex {
 namespace {
 
-constexpr const char* kSection = "Settings";
 constexpr const char* kDefaultFileName = "orla.fsc";
 constexpr uint32_t kLoadDefaultNeverStored = 3;
 
@@ -65,12 +65,13 @@ bool CModuleApp::InitInstance() {
 void CModuleApp::LoadDefaultConfiguration() {
   SettingsStore& settings = *services_.settings;
   std::string path;
-  if (settings.ReadInt(kSection, "LoadDefault", kLoadDefaultNeverStored) == kLoadDefaultNeverStored) {
+  if (ReadSetting(settings, "LoadDefault", SettingsReader::kStart) == kLoadDefaultNeverStored) {
     path = moduleFolder + kDefaultFileName;
-    settings.WriteText(kSection, "DefaultFile", path);
-    settings.WriteInt(kSection, "LoadDefault", 1);
-  } else if (settings.ReadInt(kSection, "LoadDefault", 0) != 0) {
-    path = settings.ReadText(kSection, "DefaultFile", "");
+    WriteDefaultFile(settings, path);
+    WriteSetting(settings, "LoadDefault", 1);
+  } else if (ReadSetting(settings, "LoadDefault", SettingsReader::kSettingsPage) != 0) {
+    // Read again with the other reader's default, as the start does: only 0 means "do not load".
+    path = ReadDefaultFile(settings);
     if (path.empty()) return;
   } else {
     return;

@@ -25,6 +25,7 @@
 #include "engine/worker_context.h"
 #include "module/module_ports.h"
 #include "platform/library_holder.h"
+#include "simdata/key_name_library.h"
 
 namespace pvex {
 
@@ -100,7 +101,7 @@ class CModuleApp final : public WorkerControl {
   std::unique_ptr<COutputThread> outputThread;
   std::unique_ptr<CSendKeysThread> sendKeysThread;
   DriverLibrary driverLibrary;
-  LibraryHolder keyNameLibrary;
+  KeyNameLibrary keyNameLibrary;
 
   CardDriver& driver() { return services_.driver != nullptr ? *services_.driver : driverLibrary; }
   const ModuleServices& services() const { return services_; }

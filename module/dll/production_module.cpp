@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dll/module_entry.h"
+#include "module/configuration_files_fsc.h"
 #include "module/module_app.h"
 #include "module/platform_module_ports.h"
 #include "platform/clock.h"
@@ -29,12 +30,14 @@ struct ProductionModule {
       : log(FolderOfPath(modulePath) + "pvex.log"),
         settings(CreatePlatformSettingsStore("Tarvo", ApplicationNameOf(modulePath))),
         host(ModuleImportTableAddress()),
-        window(CreatePlatformConfigWindow()) {}
+        window(CreatePlatformConfigWindow()),
+        files(&TheModuleApp) {}
 
   FileLog log;
   std::unique_ptr<SettingsStore> settings;
   PanelTableHost host;
   std::unique_ptr<ConfigWindow> window;
+  FscConfigurationFiles files;
   std::unique_ptr<MessageHooks> hooks;
   std::unique_ptr<CModuleApp> app;
 };
@@ -57,6 +60,7 @@ void OnLibraryLoad() {
   services.clock = &SystemClock();
   services.host = &g_module->host;
   services.window = g_module->window.get();
+  services.files = &g_module->files;
   services.readVersionValue = ReadFileVersionValue;
   g_module->hooks = CreatePlatformMessageHooks(&TheModuleApp);
   services.hooks = g_module->hooks.get();

@@ -12,7 +12,13 @@
 
 namespace pvex::testing {
 
-inline std::string Label(const char* what, size_t index) { return std::string(what) + std::to_string(index); }
+// Formatted rather than concatenated: the 32-bit compiler warns falsely (-Wrestrict) about
+// appending to a temporary text.
+inline std::string Label(const char* what, size_t index, const char* suffix = "") {
+  char text[64];
+  std::snprintf(text, sizeof text, "%s%zu%s", what, index, suffix);
+  return std::string(text);
+}
 
 inline void Populate(MacroStep& s, uint32_t seed) {
   s.key = static_cast<uint8_t>(0x30 + seed % 40);
@@ -63,13 +69,13 @@ inline void PopulateDevice(CDevice& d, uint32_t deviceSeed = 0) {
     k.pressEventId = 0x10001 + i;
     k.pressEventName = Label("PRESS_", i);
     k.pressParameter = -static_cast<int32_t>(i);
-    k.pressFile = Label("press", i) + ".wav";
+    k.pressFile = Label("press", i, ".wav");
     k.repeatEnabled = i % 2;
     k.repeatRate = 10 + i;
     k.releaseEventId = 0x10400 + i;
     k.releaseEventName = Label("RELEASE_", i);
     k.releaseParameter = static_cast<int32_t>(i * 3);
-    k.releaseFile = Label("release", i) + ".exe";
+    k.releaseFile = Label("release", i, ".exe");
     k.notes = Label("fs", i);
     SendKeysSettings& s = d.inputSendKeys[i];
     for (uint32_t step = 0; step < kMacroSteps; ++step) {

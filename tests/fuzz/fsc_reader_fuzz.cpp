@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "devices/device_serialize.h"
@@ -36,6 +37,18 @@ class SomeKeyNames final : public pvex::KeyNameSource {
   }
 };
 
+// A device made anew in the same place: a megabyte allocated afresh per record would spend the
+// run in the sanitizer's allocator.
+pvex::CDevice& Fresh(std::unique_ptr<pvex::CDevice>& device) {
+  if (device) {
+    device->~CDevice();
+    new (device.get()) pvex::CDevice();
+  } else {
+    device = std::make_unique<pvex::CDevice>();
+  }
+  return *device;
+}
+
 std::vector<uint8_t> Written(pvex::CDevice& device) {
   pvex::MemoryFile file;
   pvex::WriteDeviceRecord(file, device);
@@ -61,18 +74,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     return 0;
   }
   file.Seek(0);
+  static std::unique_ptr<pvex::CDevice> device;
+  static std::unique_ptr<pvex::CDevice> again;
   for (size_t slot = 0; slot < pvex::kMaxDevices; ++slot) {
-    auto device = std::make_unique<pvex::CDevice>();
     try {
-      pvex::ReadDeviceRecord(file, *device, services);
+      pvex::ReadDeviceRecord(file, Fresh(device), services);
     } catch (const pvex::ArchiveError&) {
       break;
     }
     if (file.Position() > size) __builtin_trap();
     const std::vector<uint8_t> first = Written(*device);
     pvex::MemoryFile copy(first);
-    auto again = std::make_unique<pvex::CDevice>();
-    pvex::ReadDeviceRecord(copy, *again, services);
+    pvex::ReadDeviceRecord(copy, Fresh(again), services);
     if (copy.Position() != first.size() || Written(*again) != first) __builtin_trap();
   }
   return 0;

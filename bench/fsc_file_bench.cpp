@@ -77,7 +77,7 @@ void BM_ReadFileIntoMemory(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
-BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadFileIntoMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole Load: the old devices deleted, 128 new ones made and read.
 void BM_LoadMaximalFile(benchmark::State& state) {
@@ -92,7 +92,7 @@ void BM_LoadMaximalFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
   state.counters["file_MiB"] = static_cast<double>(file.bytes) / (1024 * 1024);
 }
-BENCHMARK(BM_LoadMaximalFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadMaximalFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Reading the records alone, from memory, into devices made beforehand.
 void BM_ReadRecordsFromMemory(benchmark::State& state) {
@@ -110,7 +110,7 @@ void BM_ReadRecordsFromMemory(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
 }
-BENCHMARK(BM_ReadRecordsFromMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRecordsFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole Save: written to a new file, put on the disk, put in place of the old one.
 void BM_SaveMaximalFile(benchmark::State& state) {
@@ -123,7 +123,7 @@ void BM_SaveMaximalFile(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
-BENCHMARK(BM_SaveMaximalFile)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SaveMaximalFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Writing the records alone, into memory.
 void BM_WriteRecordsToMemory(benchmark::State& state) {
@@ -135,7 +135,7 @@ void BM_WriteRecordsToMemory(benchmark::State& state) {
   }
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * file.bytes));
 }
-BENCHMARK(BM_WriteRecordsToMemory)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteRecordsToMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 }  // namespace pvex

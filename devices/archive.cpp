@@ -37,6 +37,11 @@ CArchive::CArchive(ArchiveFile& file, Mode mode, size_t bufferSize)
     : file_(file), mode_(mode), buffer_(new uint8_t[bufferSize]), bufferSize_(bufferSize) {
   next_ = buffer_.get();
   end_ = mode == kLoad ? buffer_.get() : buffer_.get() + bufferSize;
+  if (mode == kLoad) {
+    const uint64_t length = file.Length();
+    const uint64_t position = file.Position();
+    fileLeft_ = length > position ? length - position : 0;
+  }
 }
 
 void CArchive::Close() {
@@ -49,10 +54,13 @@ void CArchive::Close() {
   next_ = end_ = buffer_.get();
 }
 
-uint64_t CArchive::BytesLeft() const {
-  const uint64_t position = file_.Position();
-  const uint64_t length = file_.Length();
-  return static_cast<uint64_t>(end_ - next_) + (length > position ? length - position : 0);
+uint64_t CArchive::BytesLeft() const { return static_cast<uint64_t>(end_ - next_) + fileLeft_; }
+
+size_t CArchive::ReadFile(void* data, size_t size) {
+  const size_t got = file_.Read(data, size);
+  consumed_ += got;
+  fileLeft_ -= std::min<uint64_t>(got, fileLeft_);
+  return got;
 }
 
 void CArchive::ThrowEndOfFile() const {
@@ -70,13 +78,11 @@ void CArchive::ReadSlow(uint8_t* data, size_t size) {
     if (available == 0) {
       if (size >= bufferSize_) {
         // A long text goes straight to its destination.
-        const size_t got = file_.Read(data, size);
-        consumed_ += got;
+        const size_t got = ReadFile(data, size);
         if (got < size) ThrowEndOfFile();
         return;
       }
-      const size_t got = file_.Read(buffer_.get(), bufferSize_);
-      consumed_ += got;
+      const size_t got = ReadFile(buffer_.get(), bufferSize_);
       next_ = buffer_.get();
       end_ = next_ + got;
       if (got == 0) ThrowEndOfFile();

@@ -204,6 +204,7 @@ class CArchive {
 
  private:
   size_t ReadLength();
+  size_t ReadFile(void* data, size_t size);
   void ReadSlow(uint8_t* data, size_t size);
   void WriteSlow(const uint8_t* data, size_t size);
   void Flush();
@@ -218,6 +219,7 @@ class CArchive {
   uint8_t* next_;
   uint8_t* end_;
   uint64_t consumed_ = 0;  // bytes this archive has taken from the file so far
+  uint64_t fileLeft_ = 0;  // loading: the bytes of the file after what the archive has taken
 };
 
 }  // namespace pvex

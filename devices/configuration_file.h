@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "devices/archive.h"
 
@@ -26,6 +27,23 @@ class ReplacementFile : public ArchiveFile {
   // Removes the temporary file; the target stays as it was. Destruction without Commit does
   // the same.
   virtual void Discard() = 0;
+};
+
+// A replacement whose reads and writes go to the platform's open file `File`; the platform
+// adds Commit and Discard.
+template <class File>
+class ReplacementOn : public ReplacementFile {
+ public:
+  template <class... Args>
+  explicit ReplacementOn(Args&&... args) : file_(std::forward<Args>(args)...) {}
+  size_t Read(void* data, size_t size) override { return file_.Read(data, size); }
+  void Write(const void* data, size_t size) override { file_.Write(data, size); }
+  uint64_t Position() const override { return file_.Position(); }
+  uint64_t Length() const override { return file_.Length(); }
+  void Seek(uint64_t position) override { file_.Seek(position); }
+
+ protected:
+  File file_;
 };
 
 class ConfigurationFileSystem {

@@ -230,24 +230,28 @@ void InputEntry(Io& io, CDevice& d, size_t i) {
   io.Record("offsets", d.inputOffsets[i]);
 }
 
+// Direct and multiplexed outputs alike.
+template <class Io>
+void OutputEntry(Io& io, uint32_t& hardwareEnabled, uint32_t& itemDisabled, OutputNotes& notes,
+                 OutputConditions& conditions, TokenOutputSettings& token, OffsetOutputSettings& offset) {
+  io.U32("hardwareEnabled", hardwareEnabled);
+  io.U32("itemDisabled", itemDisabled);
+  io.Record("notes", notes);
+  io.Record("conditions", conditions);
+  io.Record("token", token);
+  io.Record("offset", offset);
+}
+
 template <class Io>
 void DirectOutputEntry(Io& io, CDevice& d, size_t i) {
-  io.U32("hardwareEnabled", d.directOutputHardwareEnabled[i]);
-  io.U32("itemDisabled", d.directOutputItemDisabled[i]);
-  io.Record("notes", d.directOutputNotes[i]);
-  io.Record("conditions", d.directOutputConditions[i]);
-  io.Record("token", d.directOutputTokens[i]);
-  io.Record("offset", d.directOutputOffsets[i]);
+  OutputEntry(io, d.directOutputHardwareEnabled[i], d.directOutputItemDisabled[i], d.directOutputNotes[i],
+              d.directOutputConditions[i], d.directOutputTokens[i], d.directOutputOffsets[i]);
 }
 
 template <class Io>
 void MuxOutputEntry(Io& io, CDevice& d, size_t i) {
-  io.U32("hardwareEnabled", d.muxOutputHardwareEnabled[i]);
-  io.U32("itemDisabled", d.muxOutputItemDisabled[i]);
-  io.Record("notes", d.muxOutputNotes[i]);
-  io.Record("conditions", d.muxOutputConditions[i]);
-  io.Record("token", d.muxOutputTokens[i]);
-  io.Record("offset", d.muxOutputOffsets[i]);
+  OutputEntry(io, d.muxOutputHardwareEnabled[i], d.muxOutputItemDisabled[i], d.muxOutputNotes[i],
+              d.muxOutputConditions[i], d.muxOutputTokens[i], d.muxOutputOffsets[i]);
 }
 
 template <class Io>

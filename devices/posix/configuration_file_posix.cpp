@@ -51,6 +51,8 @@ class PosixFile final : public ArchiveFile {
  public:
   PosixFile(int fd, uint64_t length) : fd_(fd), length_(length) {}
   ~PosixFile() override { CloseNow(); }
+  PosixFile(const PosixFile&) = delete;
+  PosixFile& operator=(const PosixFile&) = delete;
 
   size_t Read(void* data, size_t size) override {
     size_t done = 0;
@@ -104,17 +106,11 @@ class PosixFile final : public ArchiveFile {
   uint64_t position_ = 0;
 };
 
-class PosixReplacement final : public ReplacementFile {
+class PosixReplacement final : public ReplacementOn<PosixFile> {
  public:
   PosixReplacement(int fd, std::string temporary, std::string target)
-      : file_(fd, 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
+      : ReplacementOn(fd, 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
   ~PosixReplacement() override { Discard(); }
-
-  size_t Read(void* data, size_t size) override { return file_.Read(data, size); }
-  void Write(const void* data, size_t size) override { file_.Write(data, size); }
-  uint64_t Position() const override { return file_.Position(); }
-  uint64_t Length() const override { return file_.Length(); }
-  void Seek(uint64_t position) override { file_.Seek(position); }
 
   void Commit() override {
     if (file_.fd() < 0) throw FileError(FileCause::kGeneric, 0, "The new file was already closed.");
@@ -149,7 +145,6 @@ class PosixReplacement final : public ReplacementFile {
     ::close(dir);
   }
 
-  PosixFile file_;
   std::string temporary_;
   std::string target_;
   bool committed_ = false;

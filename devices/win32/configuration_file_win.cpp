@@ -66,6 +66,8 @@ class WinFile final : public ArchiveFile {
  public:
   WinFile(HANDLE handle, uint64_t length) : handle_(handle), length_(length) {}
   ~WinFile() override { CloseNow(); }
+  WinFile(const WinFile&) = delete;
+  WinFile& operator=(const WinFile&) = delete;
 
   size_t Read(void* data, size_t size) override {
     size_t done = 0;
@@ -121,17 +123,11 @@ class WinFile final : public ArchiveFile {
   uint64_t position_ = 0;
 };
 
-class WinReplacement final : public ReplacementFile {
+class WinReplacement final : public ReplacementOn<WinFile> {
  public:
   WinReplacement(HANDLE handle, std::string temporary, std::string target)
-      : file_(handle, 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
+      : ReplacementOn(handle, 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
   ~WinReplacement() override { Discard(); }
-
-  size_t Read(void* data, size_t size) override { return file_.Read(data, size); }
-  void Write(const void* data, size_t size) override { file_.Write(data, size); }
-  uint64_t Position() const override { return file_.Position(); }
-  uint64_t Length() const override { return file_.Length(); }
-  void Seek(uint64_t position) override { file_.Seek(position); }
 
   void Commit() override {
     if (file_.handle() == INVALID_HANDLE_VALUE)
@@ -159,7 +155,6 @@ class WinReplacement final : public ReplacementFile {
   }
 
  private:
-  WinFile file_;
   std::string temporary_;
   std::string target_;
   bool committed_ = false;

@@ -265,22 +265,7 @@ TEST_F(FscFilesTest, DamageEndsLoadingAtThatRecordAndKeepsTheDevicesBefore) {
 }
 
 TEST_F(FscFilesTest, EachObsoleteDeviceShowsTheObsoleteDataBoxOnce) {
-  const Bytes obsolete = Bytes()
-                             .U32(256)
-                             .U32(1)
-                             .U8(0)
-                             .Text("Old")
-                             .U32(0)
-                             .Text("")
-                             .U32(0)
-                             .U16(0)
-                             .Text("")
-                             .U32(0)
-                             .Zeros(20)
-                             .Raw({'N', '/', 'A'})
-                             .U32(3)
-                             .U16(0)
-                             .U16(0);
+  const Bytes obsolete = testing::ObsoleteHeader("Old", 0, 0);
   WriteFile(Bytes().Append(obsolete).Append(Record("Current")).Append(obsolete).bytes);
   EXPECT_TRUE(Files().Load(path_));
   EXPECT_EQ(LoadedNames(), (std::vector<std::string>{"Old", "Current", "Old"}));

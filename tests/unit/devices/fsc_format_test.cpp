@@ -605,8 +605,7 @@ TEST(FscFormatTest, AnObsoleteRecordBecomesACurrentDeviceWithNamedEvents) {
 TEST(FscFormatTest, AnObsoleteRecordWithTooManyInputsIsRefused) {
   for (const bool secondRun : {false, true}) {
     SCOPED_TRACE(secondRun ? "second run" : "inputs");
-    Bytes record = Bytes().U32(256).U32(1).U8(0).Text("x").U32(0).Text("").U32(0).U16(0).Text("").U32(0);
-    record.U16(secondRun ? 1 : 513).U16(0).U16(secondRun ? 513 : 0).Zeros(14).Raw({'a', 'b', 'c'}).U32(3).U16(0).U16(0);
+    const Bytes record = testing::ObsoleteHeader("x", secondRun ? 1 : 513, secondRun ? 513 : 0);
     MemoryFile file(record.bytes);
     testing::RecordingBoxes boxes;
     SerializeServices services;

@@ -52,4 +52,28 @@ class Bytes {
   std::vector<uint8_t> bytes;
 };
 
+// The header of an obsolete record (schema 256) with these counts and everything else empty;
+// serial "N/A", infoLong1 3.
+inline Bytes ObsoleteHeader(std::string_view name, uint16_t inputs, uint16_t secondRun) {
+  return Bytes()
+      .U32(256)
+      .U32(1)
+      .U8(0)
+      .Text(name)
+      .U32(0)
+      .Text("")
+      .U32(0)
+      .U16(0)
+      .Text("")
+      .U32(0)
+      .U16(inputs)
+      .U16(0)
+      .U16(secondRun)
+      .Zeros(14)
+      .Raw({'N', '/', 'A'})
+      .U32(3)
+      .U16(0)
+      .U16(0);
+}
+
 }  // namespace pvex::testing

@@ -324,23 +324,7 @@ TEST(FscJsonTest, ADamagedFileIsReportedWithItsRecordAndOffset) {
 }
 
 TEST(FscJsonTest, AnObsoleteFileBecomesTheCurrentLayout) {
-  const Bytes obsolete = Bytes()
-                             .U32(256)
-                             .U32(1)
-                             .U8(0)
-                             .Text("Old")
-                             .U32(0)
-                             .Text("")
-                             .U32(0)
-                             .U16(0)
-                             .Text("")
-                             .U32(0)
-                             .U16(1)  // one input
-                             .Zeros(18)
-                             .Raw({'N', '/', 'A'})
-                             .U32(3)
-                             .U16(0)
-                             .U16(0)
+  const Bytes obsolete = testing::ObsoleteHeader("Old", /*inputs=*/1, /*secondRun=*/0)
                              .U32(1)
                              .U32(0x10043)
                              .U32(0)

@@ -94,7 +94,19 @@ void BM_LoadMaximalFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadMaximalFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Reading the records alone, from memory, into devices made beforehand.
+// What Load spends beside reading: deleting 128 devices and making 128 new ones.
+void BM_ReplaceDevices(benchmark::State& state) {
+  std::vector<std::unique_ptr<CDevice>> devices(kMaxDevices);
+  for (auto _ : state) {
+    for (auto& device : devices) device.reset();
+    for (auto& device : devices) device = std::make_unique<CDevice>();
+    benchmark::DoNotOptimize(devices.data());
+  }
+}
+BENCHMARK(BM_ReplaceDevices)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Reading the records alone, from memory, into devices made beforehand (the same memory and
+// devices each time: fresh pages are expensive on a virtual machine).
 void BM_ReadRecordsFromMemory(benchmark::State& state) {
   MaximalFile& file = File();
   std::vector<uint8_t> bytes(file.bytes);
@@ -104,11 +116,12 @@ void BM_ReadRecordsFromMemory(benchmark::State& state) {
   bytes.resize(got);
   std::vector<std::unique_ptr<CDevice>> devices;
   for (size_t i = 0; i < kMaxDevices; ++i) devices.push_back(std::make_unique<CDevice>());
+  MemoryFile memory(std::move(bytes));
   for (auto _ : state) {
-    MemoryFile memory(bytes);
+    memory.Seek(0);
     for (auto& device : devices) ReadDeviceRecord(memory, *device, SerializeServices());
   }
-  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * memory.Length()));
 }
 BENCHMARK(BM_ReadRecordsFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
 
@@ -125,11 +138,12 @@ void BM_SaveMaximalFile(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveMaximalFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Writing the records alone, into memory.
+// Writing the records alone, into memory (the same memory each time).
 void BM_WriteRecordsToMemory(benchmark::State& state) {
   MaximalFile& file = File();
+  MemoryFile memory(std::vector<uint8_t>(file.bytes));
   for (auto _ : state) {
-    MemoryFile memory;
+    memory.Seek(0);
     for (size_t slot = 0; slot < kMaxDevices; ++slot) WriteDeviceRecord(memory, *file.table->devices[slot]);
     benchmark::DoNotOptimize(memory.bytes().data());
   }

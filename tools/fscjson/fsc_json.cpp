@@ -1,3 +1,10 @@
+// [SECTION] Texts: code page 1252 <-> UTF-8
+// [SECTION] Numbers
+// [SECTION] The byte image of a record, to compare with its defaults
+// [SECTION] Device -> JSON
+// [SECTION] JSON -> device
+// Then the entry points: TextToUtf8, Utf8ToText, FscToJson, JsonToFsc.
+
 #include "tools/fscjson/fsc_json.h"
 
 #include <cctype>
@@ -27,19 +34,6 @@ constexpr uint16_t kHighCharacters[32] = {
     0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
     0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178,
 };
-
-void AppendUtf8(std::string& out, uint32_t cp) {
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | cp >> 6);
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | cp >> 12);
-    out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-}
 
 // [SECTION] Numbers
 
@@ -477,9 +471,9 @@ std::string TextToUtf8(std::string_view text) {
   for (const char c : text) {
     const unsigned char byte = static_cast<unsigned char>(c);
     if (byte >= 0x80 && byte < 0xA0) {
-      AppendUtf8(out, kHighCharacters[byte - 0x80]);
+      json::AppendUtf8(out, kHighCharacters[byte - 0x80]);
     } else {
-      AppendUtf8(out, byte);
+      json::AppendUtf8(out, byte);
     }
   }
   return out;

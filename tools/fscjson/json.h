@@ -55,6 +55,9 @@ struct Member {
 // Parses a whole document; throws JsonError.
 Value Parse(std::string_view text);
 
+// Appends a code point (at most U+10FFFF) in UTF-8.
+void AppendUtf8(std::string& out, uint32_t codePoint);
+
 // The JSON string literal for UTF-8 text, quotes included. Control characters, DEL and the C1
 // controls are written as \u escapes, so that the output is plain printable text.
 std::string Quote(std::string_view utf8);

@@ -24,8 +24,7 @@ constexpr uint32_t kStopGraceMs = 5000;
 
 }  // namespace
 
-CModuleApp::CModuleApp(ModuleServices services)
-    : services_(std::move(services)), context_(services_.engine) {
+CModuleApp::CModuleApp(ModuleServices services) : services_(std::move(services)), context_(services_.engine) {
   context_.devices = &deviceTable;
   context_.driver = &driver();
   context_.host = services_.host;

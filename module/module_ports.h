@@ -29,6 +29,11 @@ class ConfigWindow {
   // settings page shown and the refresh timer stopped; after it the tree is built again.
   virtual void BeforeDeviceRefresh() {}
   virtual void AfterDeviceRefresh() {}
+  // Loading a configuration file stops the window's refresh timer before it replaces the
+  // devices; the refresh that follows a load starts it again.
+  virtual void StopRefreshTimer() {}
+  // The first pane of the status bar ("Interface file : %s" after a save).
+  virtual void SetStatusText(const std::string& /*text*/) {}
 };
 
 // The menu hook and the command hook on the simulator's main thread.

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "dll/module_entry.h"
+#include "module/configuration_files_fsc.h"
 #include "module/module_app.h"
 #include "module/platform_module_ports.h"
 #include "platform/clock.h"
@@ -33,13 +34,15 @@ struct ProductionModule {
         settings(CreatePlatformSettingsStore("Tarvo", ApplicationNameOf(modulePath))),
         host(ModuleImportTableAddress()),
         offsets(host),
-        window(CreatePlatformConfigWindow()) {}
+        window(CreatePlatformConfigWindow()),
+        files(&TheModuleApp) {}
 
   FileLog log;
   std::unique_ptr<SettingsStore> settings;
   PanelTableHost host;
   HostOffsetMap offsets;
   std::unique_ptr<ConfigWindow> window;
+  FscConfigurationFiles files;
   std::unique_ptr<MessageHooks> hooks;
   std::unique_ptr<CModuleApp> app;
 };
@@ -62,6 +65,7 @@ void OnLibraryLoad() {
   services.clock = &SystemClock();
   services.host = &g_module->host;
   services.window = g_module->window.get();
+  services.files = &g_module->files;
   services.readVersionValue = [](const std::string& file, const std::string& key, std::string* value) {
     return PlatformVersionSource().ReadStringValue(file, key, value) == VersionLookup::kFound;
   };

@@ -91,10 +91,10 @@ bool CInputThread::ClassifyInput(size_t slot, size_t line) {
 void CInputThread::ScanLines(CDevice& device) {
   const size_t lines = device.inputCount();
   for (size_t i = 0; i < lines; ++i) {
-    // A line that did not change and is off has nothing due: it is passed over before its
-    // flags are looked at, which keeps the unchanged lines of a pass cheap.
+    // A line that did not change has nothing due unless it is on with repeats wanted: it is
+    // passed over before its flags are looked at, which keeps the unchanged lines cheap.
     const uint8_t state = device.inputState[i];
-    if (state == device.inputPreviousState[i] && state != kOn) continue;
+    if (state == device.inputPreviousState[i] && (state != kOn || device.inputFsKeys[i].repeatEnabled == 0)) continue;
     if (device.inputHardwareEnabled[i] == 0 || device.inputItemDisabled[i] != 0) continue;
     if (!Classify(device, i)) continue;
 

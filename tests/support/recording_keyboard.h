@@ -45,7 +45,8 @@ class RecordingKeyboard final : public Keyboard {
     std::string all;
     for (const Stroke& stroke : strokes()) {
       if (!all.empty()) all += ' ';
-      all += (stroke.down ? "v" : "^") + std::to_string(stroke.key);
+      all += stroke.down ? 'v' : '^';
+      all += std::to_string(stroke.key);
     }
     return all;
   }

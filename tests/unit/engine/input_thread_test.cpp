@@ -14,6 +14,7 @@
 #include "tests/support/fake_driver.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/test_devices.h"
 
 namespace pvex {
 namespace {
@@ -65,17 +66,8 @@ class InputThreadTest : public ::testing::Test {
     worker_ = std::make_unique<CInputThread>(nullptr, 0, context_);
   }
 
-  // A connected device in `slot` whose driver card is `slot`, with `lines` lines on the hardware.
-  CDevice& AddDevice(size_t slot, const std::string& name, uint16_t lines = 8) {
-    auto device = std::make_unique<CDevice>();
-    std::strncpy(device->identity.deviceName, name.c_str(), sizeof device->identity.deviceName - 1);
-    device->identity.driverHandle = static_cast<uint32_t>(slot);
-    device->identity.inputCount = lines;
-    device->connected = 1;
-    for (size_t i = 0; i < lines; ++i) device->inputHardwareEnabled[i] = 1;
-    CDevice& added = *device;
-    table_.devices[slot] = std::move(device);
-    return added;
+  CDevice& AddDevice(size_t slot, const std::string& name) {
+    return testing::AddConnectedDevice(table_, slot, /*lines=*/8, name);
   }
 
   // FS Keys (press kPressId/1, release kReleaseId/0) and an offset increment on one line.

@@ -20,6 +20,7 @@
 #include "tests/support/recording_host.h"
 #include "tests/support/recording_keyboard.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/test_devices.h"
 
 namespace pvex {
 namespace {
@@ -63,12 +64,7 @@ bool WaitUntil(const std::function<bool()>& done) {
 
 TEST(InputWorkersThreadsTest, AToggledInputSendsItsEventsAndKeysFromTheWorkers) {
   DeviceTable table;
-  table.devices[0] = std::make_unique<CDevice>();
-  CDevice& device = *table.devices[0];
-  device.identity.driverHandle = 0;
-  device.identity.inputCount = 4;
-  device.connected = 1;
-  for (size_t i = 0; i < 4; ++i) device.inputHardwareEnabled[i] = 1;
+  CDevice& device = testing::AddConnectedDevice(table, 0, /*lines=*/4);
   device.inputConditions[1].executeTabs = kInputTabFsKeys;
   FsKeysSettings& fsKeys = device.inputFsKeys[1];
   fsKeys.pressEventId = 0x1002C;

@@ -15,6 +15,7 @@
 #include "platform/keyboard.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_keyboard.h"
+#include "tests/support/test_devices.h"
 
 namespace pvex {
 namespace {
@@ -49,15 +50,7 @@ class SendKeysThreadTest : public ::testing::Test {
     worker_ = std::make_unique<CSendKeysThread>(nullptr, 0, context_);
   }
 
-  CDevice& AddDevice(size_t slot, uint16_t lines = 8) {
-    auto device = std::make_unique<CDevice>();
-    device->identity.inputCount = lines;
-    device->connected = 1;
-    for (size_t i = 0; i < lines; ++i) device->inputHardwareEnabled[i] = 1;
-    CDevice& added = *device;
-    table_.devices[slot] = std::move(device);
-    return added;
-  }
+  CDevice& AddDevice(size_t slot) { return testing::AddConnectedDevice(table_, slot, /*lines=*/8); }
 
   void Pass() {
     clock_.Advance(10);
@@ -245,11 +238,7 @@ TEST(SendKeysThreadPauseTest, APauseEndsAPlaybackAndLetsItsKeysUp) {
   CommandWaitingClock clock;
   testing::RecordingKeyboard keyboard;
   DeviceTable table;
-  table.devices[0] = std::make_unique<CDevice>();
-  CDevice& device = *table.devices[0];
-  device.identity.inputCount = 1;
-  device.connected = 1;
-  device.inputHardwareEnabled[0] = 1;
+  CDevice& device = testing::AddConnectedDevice(table, 0, /*lines=*/1);
   SendKeysSettings& keys = device.inputSendKeys[0];
   keys.forceKeysUp = 0;  // keys stay down between the steps
   keys.pressMacro[0] = Step(kKeyA, {.ctrl = true}, 0, /*macroDelay=*/1000);

@@ -18,8 +18,7 @@ class SoundPlayer;
 
 // Sends pressEventId with pressParameter `count` times, then opens pressFile. Starts the
 // repeat timing at `now` when repeats are wanted.
-void EventPressAction(SimulatorHost* host, SoundPlayer* sounds, FsKeysSettings& settings, uint32_t count,
-                      uint32_t now);
+void EventPressAction(SimulatorHost* host, SoundPlayer* sounds, FsKeysSettings& settings, uint32_t count, uint32_t now);
 
 // Sends releaseEventId with releaseParameter once, then opens releaseFile.
 void EventReleaseAction(SimulatorHost* host, SoundPlayer* sounds, const FsKeysSettings& settings);

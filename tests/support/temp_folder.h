@@ -13,7 +13,8 @@ class TempFolder {
  public:
   explicit TempFolder(const std::string& prefix = "pvex") {
     std::random_device random;
-    path_ = std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(random()) + std::to_string(random()));
+    path_ =
+        std::filesystem::temp_directory_path() / (prefix + "_" + std::to_string(random()) + std::to_string(random()));
     std::filesystem::create_directories(path_);
   }
   ~TempFolder() {

@@ -124,7 +124,12 @@ TEST_F(InputThreadTest, StateChangesPerformTheActionsTheirTabsAllow) {
       {"offset tab alone", kInputTabOffsets, true, {1, 0}, {}, 2},
       {"both tabs", kInputTabFsKeys | kInputTabOffsets, true, {1, 0}, {{kPressId, 1}, {kReleaseId, 0}}, 2},
       {"FS Keys record not set", kInputTabFsKeys | kInputTabOffsets, false, {1, 0}, {}, 2},
-      {"any value but 1 is off", kInputTabFsKeys, true, {2, 1, 3}, {{kReleaseId, 0}, {kPressId, 1}, {kReleaseId, 0}}, 0},
+      {"any value but 1 is off",
+       kInputTabFsKeys,
+       true,
+       {2, 1, 3},
+       {{kReleaseId, 0}, {kPressId, 1}, {kReleaseId, 0}},
+       0},
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
@@ -199,10 +204,7 @@ TEST_F(InputThreadTest, AFastChangeMultipliesThePressActions) {
     uint32_t gapMs;  // from the release to the next press
     size_t presses;  // performed by that press
   } const kCases[] = {
-      {100, 4, 30, 4},
-      {100, 4, 150, 1},
-      {100, 8, 99, 8},
-      {0, 4, 10, 1},  // threshold 0 never multiplies
+      {100, 4, 30, 4}, {100, 4, 150, 1}, {100, 8, 99, 8}, {0, 4, 10, 1},  // threshold 0 never multiplies
   };
   for (const Case& c : kCases) {
     SCOPED_TRACE(::testing::Message() << "threshold " << int(c.threshold) << " gap " << c.gapMs);
@@ -305,7 +307,7 @@ TEST_F(InputThreadTest, DriverResultsOfOneDeviceLeaveTheOthersScanned) {
                                 "DoInputThread Pedestal - DEV_TIMEOUT\n",
                             }));
   EXPECT_EQ(host_.events(), (std::vector<Event>{{kPressId, 1}}));  // from the working card
-  EXPECT_EQ(failing.inputState[0], 0);                              // nothing delivered
+  EXPECT_EQ(failing.inputState[0], 0);                             // nothing delivered
   EXPECT_EQ(driver_.readCalls, 1 + 3 + 3);
 
   // Any other result means nothing new.

@@ -2,10 +2,9 @@
 // scripts that write down their argument and process id, then wait to be stopped.
 #ifndef _WIN32
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include <cerrno>
 #include <chrono>

@@ -50,7 +50,7 @@ TEST_F(SoundPlayerTest, TheExtensionDecidesHowAFileIsPlayed) {
       {"tune.MIDI", "tune.MIDI", kMediaPlaying, true},
       {"tune.Rmi", "tune.Rmi", kMediaPlaying, true},
       {"checklist.txt", "checklist.txt", kMediaNotSound, false},
-      {"startup", "startup", kMediaNotSound, false},                 // no "." at all
+      {"startup", "startup", kMediaNotSound, false},                    // no "." at all
       {"my.tools/startup", "my.tools/startup", kMediaNotSound, false},  // the "." of a folder
       {"beep.wav.bak", "beep.wav.bak", kMediaNotSound, false},
       {nullptr, "missing.wav", kMediaNoFile, false},

@@ -164,11 +164,13 @@ TEST_F(SendKeysThreadTest, WhichLinesPlayAndHowOften) {
        },
        {1, 0},
        "a a a a a a a a c"},
-      {"threshold 0", [](CDevice& d) {
+      {"threshold 0",
+       [](CDevice& d) {
          d.inputConditions[0].multiplier = 8;
          d.inputConditions[0].fastRotaryThreshold = 0;
        },
-       {1}, "a"},
+       {1},
+       "a"},
       {"pending removal is still served", [](CDevice& d) { d.pendingRemoval = 1; }, {1, 0}, "a c"},
       {"not connected", [](CDevice& d) { d.connected = 0; }, {1, 0}, ""},
       {"disabled line", [](CDevice& d) { d.inputItemDisabled[0] = 1; }, {1, 0}, ""},

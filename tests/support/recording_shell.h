@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -7,28 +9,54 @@
 
 namespace pvex::testing {
 
-// A shell that records what it is asked to open or start and answers as the test chose.
+// A shell that records what it is asked to open or start and answers with the preset results.
+// onOpen, when set, runs inside each Open (to look at what happened before it).
 class RecordingShell final : public Shell {
  public:
-  struct Call {
-    std::string target;  // the document or address, or the command line
+  struct Request {
+    std::string target;
     std::string workingFolder;
     int showMode;
+    bool operator==(const Request&) const = default;
   };
 
   int Open(const std::string& target, const std::string& workingFolder, int showMode) override {
-    opened.push_back(Call{target, workingFolder, showMode});
+    {
+      std::lock_guard<std::mutex> guard(mutex_);
+      opened_.push_back({target, workingFolder, showMode});
+    }
+    if (onOpen) onOpen();
     return openResult;
   }
   bool StartProgram(const std::string& commandLine, int showMode) override {
-    started.push_back(Call{commandLine, std::string(), showMode});
+    std::lock_guard<std::mutex> guard(mutex_);
+    started_.push_back({commandLine, std::string(), showMode});
     return startResult;
+  }
+
+  std::vector<Request> opened() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return opened_;
+  }
+  std::vector<Request> started() const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    return started_;
+  }
+
+  void Clear() {
+    std::lock_guard<std::mutex> guard(mutex_);
+    opened_.clear();
+    started_.clear();
   }
 
   int openResult = 42;  // above 32: opened
   bool startResult = true;
-  std::vector<Call> opened;
-  std::vector<Call> started;
+  std::function<void()> onOpen;
+
+ private:
+  mutable std::mutex mutex_;  // Guards opened_ and started_.
+  std::vector<Request> opened_;
+  std::vector<Request> started_;
 };
 
 }  // namespace pvex::testing

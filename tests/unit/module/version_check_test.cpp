@@ -102,7 +102,7 @@ class VersionCheckTest : public ::testing::Test {
   }
   std::vector<std::string> Opened() const {
     std::vector<std::string> targets;
-    for (const auto& call : shell_.opened) targets.push_back(call.target);
+    for (const auto& call : shell_.opened()) targets.push_back(call.target);
     return targets;
   }
 
@@ -189,7 +189,7 @@ TEST_F(VersionCheckTest, AgainstARealServer) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     boxes_.boxes.clear();
-    shell_.opened.clear();
+    shell_.Clear();
     cursor_ = CountingCursor();
     strings_.address = server_.Address(c.reply);
     boxes_.yesNoAnswer = c.answer;
@@ -199,8 +199,8 @@ TEST_F(VersionCheckTest, AgainstARealServer) {
 
     ExpectBoxes(boxes_.boxes, c.boxes);
     EXPECT_EQ(Opened(), c.opened);
-    for (const auto& call : shell_.opened) EXPECT_EQ(call.showMode, kShowNormal);
-    EXPECT_TRUE(shell_.started.empty());
+    for (const auto& call : shell_.opened()) EXPECT_EQ(call.showMode, kShowNormal);
+    EXPECT_TRUE(shell_.started().empty());
     EXPECT_EQ(cursor_.begun, 1);
     EXPECT_EQ(cursor_.ended, 1);
   }
@@ -288,18 +288,19 @@ TEST_F(VersionCheckTest, OpenPageFallsBackToTheWebPageProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    shell_ = testing::RecordingShell();
+    shell_.Clear();
+    shell_.onOpen = nullptr;
     shell_.openResult = c.shellResult;
     classes_.values = c.classes;
     classes_.reads.clear();
 
     VersionCheck(Ports()).OpenPage(target, kShowNormal);
 
-    ASSERT_EQ(shell_.opened.size(), 1u);
-    EXPECT_EQ(shell_.opened[0].target, target);
-    EXPECT_EQ(shell_.opened[0].showMode, kShowNormal);
+    ASSERT_EQ(shell_.opened().size(), 1u);
+    EXPECT_EQ(shell_.opened()[0].target, target);
+    EXPECT_EQ(shell_.opened()[0].showMode, kShowNormal);
     std::vector<std::string> started;
-    for (const auto& call : shell_.started) {
+    for (const auto& call : shell_.started()) {
       started.push_back(call.target);
       EXPECT_EQ(call.showMode, kShowNormal);
     }

@@ -12,6 +12,8 @@
 #include "platform/module_file.h"
 #include "platform/settings_store.h"
 #include "platform/version_resource.h"
+#include "platform/keyboard.h"
+#include "platform/media_player.h"
 #include "platform/shell.h"
 #include "simdata/offset_map.h"
 #include "simdata/panel_table_host.h"
@@ -73,6 +75,8 @@ void OnLibraryLoad() {
   services.hooks = g_module->hooks.get();
   services.engine.offsets = &g_module->offsets;
   services.engine.shell = &PlatformShell();
+  services.engine.keyboard = &PlatformKeyboard();
+  services.engine.media = &PlatformMediaPlayer();
   services.releaseOffsetText = [] { g_module->offsets.Release(); };
   g_module->app = std::make_unique<CModuleApp>(std::move(services));
   g_module->app->InitInstance();

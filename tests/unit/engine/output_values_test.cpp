@@ -7,7 +7,7 @@
 #include "engine/lamp_condition.h"
 #include "engine/variable_value.h"
 #include "simdata/offset_map.h"
-#include "tests/support/recording_host.h"
+#include "tests/unit/engine/output_worker_fixture.h"
 
 namespace pvex {
 namespace {
@@ -95,37 +95,19 @@ TEST(OutputValuesTest, ValueFromBytesBySize) {
   for (const uint32_t size : {0u, 3u, 5u, 6u, 7u, 9u}) EXPECT_EQ(ValueFromBytes(one, size), 1.0) << "size " << size;
 }
 
-// A host and an offset map that fill part of the result and then fault (a null-pointer read).
-class FaultingSources final : public SimulatorHost, public OffsetMap {
- public:
-  void SendEvent(uint32_t, uint32_t) override {}
-  __attribute__((no_sanitize("undefined"))) void ReadVariable(VariableRecord* record) override {
-    record->type = 1;
-    record->value[0] = 5;
-    record->value[1] = *reinterpret_cast<volatile uint8_t*>(faultAddress);
-  }
-  uint8_t* GlobalBase() override { return nullptr; }
-  uint8_t* FlightBase() override { return nullptr; }
-  __attribute__((no_sanitize("undefined"))) void ProcessOffsetRequest(OffsetRequest* request) override {
-    auto* bytes = static_cast<uint8_t*>(request->data);
-    bytes[0] = 5;
-    bytes[1] = *reinterpret_cast<volatile uint8_t*>(faultAddress);
-  }
-  volatile uintptr_t faultAddress = 0;
-};
-
 TEST(OutputValuesTest, GuardedReadsGoOnWithZero) {
-  FaultingSources faulting;
+  testing::RecordingHost host;
+  testing::FaultingHost faulting(host, 61);
   VariableRecord record{};
   EXPECT_FALSE(ReadVariableGuarded(faulting, 61, &record));
   EXPECT_EQ(record.id, 61u);
   EXPECT_EQ(record.type, 0u);
   EXPECT_EQ(VariableValue(record), 0.0);
+  testing::FaultingOffsetMap faultingMap;
   uint8_t bytes[8];
-  EXPECT_FALSE(ReadOffsetGuarded(faulting, kReadOffset, 0x10000, 4, bytes));
+  EXPECT_FALSE(ReadOffsetGuarded(faultingMap, kReadOffset, 0x10000, 4, bytes));
   EXPECT_EQ(ValueFromBytes(bytes, 4), 0.0);
 
-  testing::RecordingHost host;
   host.SetIntVariable(61, 42);
   EXPECT_TRUE(ReadVariableGuarded(host, 61, &record));
   EXPECT_EQ(VariableValue(record), 42.0);

@@ -63,13 +63,12 @@ TEST(GuardedCallTest, EachThreadHasItsOwnGuard) {
 }
 
 // A fault outside every guard still ends the process: by the signal natively, through the
-// address sanitizer's own report under it (its handler was there first). Not under the thread
-// sanitizer, whose signal handling makes the forked child unreliable.
-#if !defined(_WIN32) && !defined(__SANITIZE_THREAD__)
+// sanitizer's own report under a sanitizer (its handler was there before ours).
+#if !defined(_WIN32)
 TEST(GuardedCallDeathTest, AFaultOutsideAGuardStillCrashes) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   ASSERT_TRUE(GuardedCall([] {}));
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
   EXPECT_DEATH((void)ReadAt(0), "SEGV");
 #else
   EXPECT_EXIT((void)ReadAt(0), ::testing::KilledBySignal(SIGSEGV), "");

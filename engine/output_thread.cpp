@@ -214,8 +214,10 @@ void COutputThread::FormatDisplays(size_t d, size_t p) {
 CDevice& COutputThread::Device(size_t d) { return *context_.devices->device(d); }
 
 double COutputThread::ReadToken(uint32_t tokenId, bool* faulted) {
-  VariableRecord record{};
-  *faulted = context_.host != nullptr && !ReadVariableGuarded(*context_.host, tokenId, &record);
+  *faulted = false;
+  if (context_.host == nullptr) return 0;
+  VariableRecord record;  // prepared by the read
+  *faulted = !ReadVariableGuarded(*context_.host, tokenId, &record);
   return VariableValue(record);
 }
 

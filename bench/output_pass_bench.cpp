@@ -6,11 +6,12 @@
 //   BM_OutputPassOneChange  one variable, behind one lamp, toggles every pass: one port written
 //
 // Instructions per output (excluding the host call), with callgrind:
-//   valgrind --tool=callgrind --toggle-collect='pvex::COutputThread::WorkStep()'
+//   valgrind --tool=callgrind --toggle-collect='*FullTable::Pass*'
 //       build/native/bench/pvex_output_pass_bench --benchmark_filter='BM_OutputPass$'
 //       --benchmark_min_time=0.01
-//   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'WorkStep|ReadVariable'
-// then (WorkStep - ReadVariable) / (passes * outputsPerPass).
+//   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'Pass|ReadVariable'
+// then (Pass - TableHost::ReadVariable) / (passes * outputsPerPass); passes is the benchmark's
+// iteration count (also the host's calls / outputsPerPass).
 
 #include <benchmark/benchmark.h>
 
@@ -78,10 +79,6 @@ void SetTokenSource(OutputConditions& conditions, TokenOutputSettings& token, ui
 struct FullTable {
   FullTable() {
     for (uint32_t id = 0; id < kVariables; ++id) host.values[id] = static_cast<int32_t>(id);
-    context.devices = &table;
-    context.driver = &driver;
-    context.host = &host;
-    context.clock = &clock;
     for (size_t d = 0; d < kMaxDevices; ++d) {
       auto device = std::make_unique<CDevice>();
       device->identity.portCount = kPorts;
@@ -106,10 +103,12 @@ struct FullTable {
       table.devices[d] = std::move(device);
     }
     table.devices[0]->directOutputTokens[0].tokenId = kToggledToken;
-    Pass();  // the first pass writes every port
+    clock.Advance(10);
+    worker.WorkStep();  // the first pass writes every port
   }
 
-  void Pass() {
+  // The measured passes (callgrind collects inside this function only).
+  __attribute__((noinline)) void Pass() {
     clock.Advance(10);
     worker.WorkStep();
   }
@@ -118,8 +117,8 @@ struct FullTable {
   TableHost host;
   CountingDriver driver;
   testing::FakeClock clock;
-  WorkerContext context;
-  COutputThread worker{nullptr, 0, context};
+  WorkerContext context{.devices = &table, .driver = &driver, .host = &host, .clock = &clock};
+  COutputThread worker{nullptr, 0, context};  // takes its clock from the context
 };
 
 void RunPasses(benchmark::State& state, bool toggle) {

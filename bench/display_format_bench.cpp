@@ -1,0 +1,51 @@
+// The text of one 7-segment display value (engine/display_format.h): a plain number, a radio
+// frequency from a BCD word, the pattern of exactly 0, and a huge value.
+//
+// Instructions per value, with callgrind:
+//   valgrind --tool=callgrind --toggle-collect='pvex::FormatDisplayValue*'
+//       build/native/bench/pvex_display_format_bench --benchmark_filter=Plain --benchmark_min_time=0.01
+//   callgrind_annotate callgrind.out.<pid> | head   (total / calls)
+
+#include <benchmark/benchmark.h>
+
+#include "engine/display_format.h"
+
+namespace pvex {
+namespace {
+
+void Format(benchmark::State& state, double x, DisplayValue value) {
+  for (auto _ : state) {
+    std::string text = FormatDisplayValue(x, value);
+    benchmark::DoNotOptimize(text);
+  }
+}
+
+DisplayValue Digits(uint8_t integerDigits, uint8_t decimalDigits) {
+  DisplayValue value;
+  value.integerDigits = integerDigits;
+  value.decimalDigits = decimalDigits;
+  value.maximum = 9999999;
+  return value;
+}
+
+void BM_FormatPlain(benchmark::State& state) { Format(state, 123.456, Digits(4, 2)); }
+void BM_FormatRadioFrequency(benchmark::State& state) {
+  DisplayValue value = Digits(3, 2);
+  value.bcd = 1;
+  value.comms = 1;
+  Format(state, 0x2345, value);
+}
+void BM_FormatZero(benchmark::State& state) { Format(state, 0, Digits(3, 2)); }
+void BM_FormatHuge(benchmark::State& state) {
+  DisplayValue value = Digits(3, 2);
+  value.maximum = 1e301;
+  Format(state, 1e300, value);
+}
+
+BENCHMARK(BM_FormatPlain);
+BENCHMARK(BM_FormatRadioFrequency);
+BENCHMARK(BM_FormatZero);
+BENCHMARK(BM_FormatHuge);
+
+}  // namespace
+}  // namespace pvex

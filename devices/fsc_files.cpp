@@ -16,6 +16,18 @@ constexpr size_t kMessageTextLimit = 255;
 constexpr uint32_t kSettleMs = 100;  // after the pause, before the devices are replaced
 constexpr const char* kNoMemoryText = "There is not enough memory for another device.";
 
+// Pauses the workers for the lifetime of the object.
+class PausedWorkers {
+ public:
+  explicit PausedWorkers(WorkerControl& workers) : workers_(workers) { workers_.PauseWorkers(); }
+  ~PausedWorkers() { workers_.RunWorkers(); }
+  PausedWorkers(const PausedWorkers&) = delete;
+  PausedWorkers& operator=(const PausedWorkers&) = delete;
+
+ private:
+  WorkerControl& workers_;
+};
+
 }  // namespace
 
 ConfigurationFileSystem& FscFiles::files() {
@@ -103,6 +115,9 @@ bool FscFiles::Save(const std::string& path) {
     services_.log->Append("\nERROR : " + std::to_string(static_cast<int>(error.cause)) + " - FSC save failed!\n");
     return false;
   }
+  // The workers keep runtime fields next to the settings; pausing them gives the file one
+  // consistent picture of every device and keeps the writer off memory a worker is changing.
+  PausedWorkers paused(*services_.workers);
   for (size_t slot = 0; slot < kMaxDevices; ++slot) {
     CDevice* device = table.device(slot);
     if (device == nullptr || !device->HasSettings()) continue;

@@ -286,7 +286,7 @@ TEST_F(FscFilesTest, SaveWritesTheDevicesWithSettingsInSlotOrder) {
   EXPECT_FALSE(fs::exists(ReplacementPathFor(path_)));
   EXPECT_EQ(view_.statusTexts, std::vector<std::string>{"Interface file : " + path_});
   EXPECT_TRUE(log_.entries().empty());
-  EXPECT_TRUE(workers_.calls.empty()) << "saving runs beside the workers";
+  EXPECT_EQ(workers_.calls, (std::vector<std::string>{"pause", "run"})) << "the workers rest while the file is written";
 
   // A table without settings saves an empty file; a closed window shows nothing.
   table_->DeleteAll();
@@ -310,6 +310,7 @@ TEST_F(FscFilesTest, ASaveThatFailsMidwayLeavesTheOldFileAsItWas) {
   EXPECT_EQ(log_.entries(),
             std::vector<std::string>{"\nThe fsc file could not be saved because of this error:\nThe disk is full.\n"});
   EXPECT_TRUE(view_.statusTexts.empty());
+  EXPECT_EQ(workers_.calls, (std::vector<std::string>{"pause", "run"})) << "a failed save resumes the workers";
 }
 
 TEST_F(FscFilesTest, ASaveThatCannotCreateItsFileOnlyLogs) {

@@ -9,6 +9,7 @@ regular expressions searched in each transcript line, without its time prefix "[
     has PATTERN                 some line matches
     lacks PATTERN               no line matches
     count N PATTERN             exactly N lines match
+    count N..M PATTERN          N to M lines match (for counts that depend on timing)
     order P1 >> P2 [>> P3 ...]  lines matching P1, P2, ... appear in this order
     exit N                      the host exited with N (without this line: 0)
 """
@@ -55,7 +56,8 @@ def check(lines, expectations, status):
                 wanted, _, pattern_text = rest.partition(' ')
                 pattern = re.compile(pattern_text.strip())
                 got = sum(1 for line in lines if pattern.search(line))
-                if got != int(wanted):
+                low, _, high = wanted.partition('..')
+                if not int(low) <= got <= int(high or low):
                     failures.append(f'{where}\n    {got} lines match')
             elif word == 'order':
                 at = 0

@@ -9,11 +9,12 @@
 #   --standins  the build folder of standins/ (simhost, GLOBAL.DLL ..., qxmodules/qxusb)
 #   --module    the module to install as Modules/pvex.dll (Modules/pvex.so natively)
 #   --dist      a tree copied in first (Modules/, qxmodules/ of the deliverables), if it exists
+#   --fscjson   the fscjson tool: a case's config.json becomes the default file Modules/orla.fsc
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
-platform= case_dir= work= standins= module= dist=
+platform= case_dir= work= standins= module= dist= fscjson=
 while [ $# -gt 0 ]; do
   case "$1" in
     --platform) platform=$2 ;;
@@ -22,6 +23,7 @@ while [ $# -gt 0 ]; do
     --standins) standins=$2 ;;
     --module) module=$2 ;;
     --dist) dist=$2 ;;
+    --fscjson) fscjson=$2 ;;
     *) echo "run_case.sh: unknown argument $1" >&2; exit 2 ;;
   esac
   shift 2
@@ -43,6 +45,10 @@ fi
 if [ -f "$case_dir/cards.txt" ]; then cp "$case_dir/cards.txt" "$sim/qxmodules/cards.txt"; fi
 if [ -d "$case_dir/files" ]; then cp -r "$case_dir/files/." "$sim/"; fi
 cp "$case_dir/scenario.txt" "$sim/scenario.txt"
+if [ -f "$case_dir/config.json" ]; then
+  [ -n "$fscjson" ] || { echo "run_case.sh: the case has config.json; give --fscjson" >&2; exit 2; }
+  "$fscjson" from-json "$case_dir/config.json" "$sim/Modules/orla.fsc"
+fi
 # remove.txt: files of the folder the case wants absent (for example the driver).
 if [ -f "$case_dir/remove.txt" ]; then
   while read -r path; do

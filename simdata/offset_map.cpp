@@ -15,6 +15,7 @@
 #include <iterator>
 #include <limits>
 
+#include "platform/guarded_call.h"
 #include "platform/memory_check.h"
 #include "simdata/offset_conversions.h"
 #include "simdata/offset_ids.h"
@@ -592,25 +593,35 @@ void HostOffsetMap::ProcessOffsetRequest(OffsetRequest* request) {
   if (request == nullptr) return;
   if (request->data == nullptr && request->size != 0) return;
   std::lock_guard<std::mutex> guard(mutex_);
+  // The guard sits inside the lock: a fault jumps back to here, and the lock is released on
+  // the way out. Nothing in ProcessLocked owns memory or takes a lock of its own.
+  if (!GuardedCall([&] { ProcessLocked(*request); })) {
+    if ((request->kind == kReadOffset || request->kind == kReadAddress) && request->size != 0) {
+      std::memset(request->data, 0, request->size);
+    }
+  }
+}
+
+void HostOffsetMap::ProcessLocked(OffsetRequest& request) {
   // A raw address is a 32-bit address in the simulator's process.
-  const Target raw = {reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(request->offset)), 0, true};
-  switch (request->kind) {
+  const Target raw = {reinterpret_cast<uint8_t*>(static_cast<uintptr_t>(request.offset)), 0, true};
+  switch (request.kind) {
     case kReadOffset:
       requestMode_ = kModeRead;
-      CopyOut(TranslateOffset(request->offset), request->data, request->size);
+      CopyOut(TranslateOffset(request.offset), request.data, request.size);
       break;
     case kReadAddress:
-      CopyOut(raw, request->data, request->size);
+      CopyOut(raw, request.data, request.size);
       break;
     case kWriteOffset:
       requestMode_ = kModeWrite;
-      writeData_ = request->data;
-      writeSize_ = request->size;
-      CopyIn(TranslateOffset(request->offset), request->data, request->size);
-      RunWriteEffects(request->offset);
+      writeData_ = request.data;
+      writeSize_ = request.size;
+      CopyIn(TranslateOffset(request.offset), request.data, request.size);
+      RunWriteEffects(request.offset);
       break;
     case kWriteAddress:
-      CopyIn(raw, request->data, request->size);
+      CopyIn(raw, request.data, request.size);
       break;
     default:  // not a request kind: nothing to do
       break;

@@ -10,6 +10,9 @@
 // Threads: the input worker (writes) and the output worker (reads) call ProcessOffsetRequest;
 // requests are serialised by mutex_, so one request (translation, copy, write effects) completes
 // before the next starts. The host's SendEvent and ReadVariable are called with mutex_ held.
+// The work of a request runs inside a fault guard taken after the lock: a fault in the
+// simulator's code or memory ends the request (a read then gives zeros) and the lock is
+// released as usual, so the next request does not wait forever.
 //
 // Byte rules, one place (CopyOut / CopyIn in offset_map.cpp):
 // - simulator memory and raw addresses are range-checked for the whole request first; a range
@@ -74,6 +77,8 @@ class HostOffsetMap final : public OffsetMap {
     alignas(8) uint8_t textCopy[6];
   };
 
+  // The request's work; mutex_ held, inside the fault guard.
+  void ProcessLocked(OffsetRequest& request);
   Target TranslateOffset(uint32_t offset);
   void RunWriteEffects(uint32_t offset);
 

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <future>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -15,8 +16,10 @@
 #include <unistd.h>
 #endif
 
+#include "platform/guarded_call.h"
 #include "simdata/offset_conversions.h"
 #include "simdata/offset_ids.h"
+#include "tests/support/faulting_host.h"
 #include "tests/support/recording_host.h"
 
 namespace pvex {
@@ -524,6 +527,37 @@ TEST_F(OffsetMapTest, ConcurrentRequestsDoNotMix) {
   EXPECT_EQ(Read(0x10000, 4, 0), static_cast<uint64_t>(kRounds - 1));
 }
 #endif
+
+// A fault in the simulator's code ends the request with zeros and leaves the map free: the next
+// request, from another thread, completes instead of waiting for a lock that is never released.
+TEST(OffsetMapFaultTest, AFaultInTheSimulatorEndsOnlyThatRequest) {
+  RecordingHost inner;
+  inner.SetVariable(t::kAutopilotAltitudeLockVar, 3000.0);
+  testing::FaultingHost host(inner, t::kAutopilotHeadingLockDir);
+  HostOffsetMap map(host);
+
+  uint64_t heading = 0xEEEEEEEEEEEEEEEE;
+  OffsetRequest request = {kReadOffset, 0x07CC, 4, &heading};
+  // As the output worker calls it: inside a guard of its own, which the fault never reaches.
+  EXPECT_TRUE(GuardedCall([&] { map.ProcessOffsetRequest(&request); }));
+  EXPECT_EQ(heading, 0xEEEEEEEE00000000u) << "the bytes asked for read as zero";
+
+#if !defined(_WIN32)  // two threads at once are unreliable under Wine on the i386 emulator
+  std::packaged_task<uint32_t()> next([&map] {
+    uint32_t altitude = 0;
+    OffsetRequest again = {kReadOffset, 0x07D4, 4, &altitude};
+    map.ProcessOffsetRequest(&again);
+    return altitude;
+  });
+  std::future<uint32_t> altitude = next.get_future();
+  std::thread(std::move(next)).detach();
+  if (altitude.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+    ADD_FAILURE() << "the map stayed locked after the fault";
+    std::_Exit(1);  // the waiting thread would outlive the map
+  }
+  EXPECT_EQ(altitude.get(), static_cast<uint32_t>(std::lround(3000.0 * 19975.37216078809)));
+#endif
+}
 
 }  // namespace
 }  // namespace pvex

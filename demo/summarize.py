@@ -4,7 +4,8 @@
 Usage: summarize.py TRANSCRIPT CONFIGURATION_JSON
 
 Each "note:" line of the transcript starts a section; a section lists the events the module
-sent to the simulator, the lamps lit after it and the last text of the display. The names of
+sent to the simulator, the lamps lit after it and the last text of the display. The module's
+log follows. The names of
 lamps and display fields come from the configuration (the JSON form of the .fsc file).
 """
 
@@ -111,10 +112,10 @@ def main():
             print(f'          display "{section.display}" (written {times})')
             print(f"            = {split_display(section.display, fields)}")
         print()
-    errors = [line for line in log if "ERROR" in line or "Failed" in line]
-    print(f"Module log: {len(log)} lines, {len(errors)} errors" + ("" if not errors else ":"))
-    for line in errors:
-        print("  " + line)
+    print("The module's log (start-up, detection and binding of the card, stop):")
+    for line in log:
+        if line.strip():
+            print("  " + line)
     if problems:
         print(f"{len(problems)} problems in the run:")
         for line in problems:

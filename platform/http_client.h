@@ -7,8 +7,8 @@
 namespace pvex {
 
 // How long a fetch may take. The connection limit covers connecting; the reply limit covers
-// sending the request and receiving the reply. Windows applies the reply limit to every send
-// and receive; POSIX bounds the whole fetch by the sum of both.
+// sending the request and receiving the reply. The whole fetch ends within the sum of both
+// (on Windows the reply limit also bounds each send and receive on its own).
 struct HttpLimits {
   uint32_t connectMs = 0;
   uint32_t replyMs = 0;

@@ -72,6 +72,8 @@ class WinInetHttpClient final : public HttpClient {
  public:
   HttpFetchResult Fetch(const HttpRequest& request, std::string* body) override {
     body->clear();
+    const DWORD started = GetTickCount();
+    const DWORD allowedMs = request.limits.connectMs + request.limits.replyMs;
     AddressParts parts;
     if (!HasWebScheme(request.address) || !SplitAddress(request.address, &parts)) return HttpFetchResult::kOpenFailed;
     InternetHandle session(
@@ -98,12 +100,22 @@ class WinInetHttpClient final : public HttpClient {
       return HttpFetchResult::kOpenFailed;
     }
 
-    // A read may return less than the reply holds; read until maxBytes or the reply's end.
+    // A synchronous read waits until its whole buffer is filled, and the library's receive
+    // limit holds for each receive on its own, so a server that sends a byte now and then
+    // would keep one read going for minutes. Each read therefore takes only the bytes that
+    // have arrived, and the reads share what is left of the whole fetch's time.
     std::string buffer(request.maxBytes, '\0');
     size_t total = 0;
     while (total < request.maxBytes) {
+      const DWORD elapsed = GetTickCount() - started;
+      if (elapsed >= allowedMs) return HttpFetchResult::kReadFailed;
+      SetTimeout(file.get(), INTERNET_OPTION_RECEIVE_TIMEOUT, allowedMs - elapsed);
+      DWORD available = 0;
+      if (!InternetQueryDataAvailable(file.get(), &available, 0, 0)) return HttpFetchResult::kReadFailed;
+      if (available == 0) break;  // the reply's end
+      const size_t wanted = available < request.maxBytes - total ? available : request.maxBytes - total;
       DWORD read = 0;
-      if (!InternetReadFile(file.get(), buffer.data() + total, static_cast<DWORD>(request.maxBytes - total), &read)) {
+      if (!InternetReadFile(file.get(), buffer.data() + total, static_cast<DWORD>(wanted), &read)) {
         return HttpFetchResult::kReadFailed;
       }
       if (read == 0) break;

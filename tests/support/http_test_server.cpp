@@ -16,9 +16,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <thread>
 #include <vector>
 
 namespace pvex::testing {
@@ -101,7 +103,7 @@ std::string ReadHead(Socket s) {
 }
 
 // [SECTION] The answer, as the request's query asks for it:
-// ?mode=reply|echo|close|never|stall&status=200&body=<hex>&padding=<count>
+// ?mode=reply|echo|close|never|stall|drip&status=200&body=<hex>&padding=<count>
 
 const char* ModeName(Mode mode) {
   switch (mode) {
@@ -115,6 +117,8 @@ const char* ModeName(Mode mode) {
       return "never";
     case Mode::kStallBody:
       return "stall";
+    case Mode::kDripBody:
+      return "drip";
   }
   return "reply";
 }
@@ -170,6 +174,14 @@ void Answer(Socket connection, std::vector<Socket>* held) {
 
   if (mode == "never") {
     held->push_back(connection);
+  } else if (mode == "drip") {
+    // The server answers one connection at a time: the drip ends when the client hangs up.
+    SendAll(connection, ReplyHead(status, body.size()));
+    for (const char byte : body) {
+      if (send(connection, &byte, 1, kSendFlags) != 1) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    }
+    CloseSocket(connection);
   } else if (mode == "stall") {
     SendAll(connection, ReplyHead(status, body.size()) + body.substr(0, body.size() / 2));
     held->push_back(connection);

@@ -15,6 +15,7 @@ struct HttpTestReply {
     kCloseAtOnce,  // accepts and closes without reading or answering
     kNeverAnswer,  // reads the request and keeps the connection open without a byte
     kStallBody,    // sends the head and the body's first half, announcing the whole, then waits
+    kDripBody,     // sends the head, then the body a byte every 250 ms while the client listens
   };
   HttpTestReply(Mode replyMode = Mode::kReply, int replyStatus = 200, std::string replyBody = std::string(),
                 size_t replyPadding = 0)

@@ -100,6 +100,18 @@ TEST_F(HttpClientTest, AServerThatNeverAnswersEndsWithinTheLimits) {
   EXPECT_LT(elapsed, limits.connectMs + limits.replyMs + 4000);
 }
 
+// A byte every 250 ms keeps each receive within its own limit; the whole fetch still ends.
+TEST_F(HttpClientTest, AServerThatTricklesItsReplyEndsWithinTheLimits) {
+  const HttpLimits limits{1000, 1500};
+  const auto start = std::chrono::steady_clock::now();
+  std::string body;
+  EXPECT_EQ(Fetch(Address(Mode::kDripBody, "2|1|1|", 200, /*padding=*/600), &body, limits),
+            HttpFetchResult::kReadFailed);
+  const auto elapsed =
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_LT(elapsed, limits.connectMs + limits.replyMs + 4000);
+}
+
 TEST(HttpSchemeTest, KnowsWebAddresses) {
   for (const char* yes : {"http://a", "https://a/b", "HTTP://A", "HttPs://"}) EXPECT_TRUE(HasWebScheme(yes)) << yes;
   for (const char* no : {"", "http:/a", "https:", "file:///a", " http://a", "mailto:a"}) {

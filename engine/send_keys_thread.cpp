@@ -23,6 +23,19 @@ CSendKeysThread::CSendKeysThread(void* owner, uint32_t userValue, WorkerContext&
 
 CSendKeysThread::~CSendKeysThread() { KillBeforeDestruction(); }
 
+uint32_t CSendKeysThread::ThreadBody() {
+  const uint32_t exitCode = CThreadDerived::ThreadBody();
+  // A button held at the module's stop would otherwise leave its keys down in the system after
+  // the simulator has gone.
+  if (context_.keyboard != nullptr) {
+    for (size_t key = leftDown_.size(); key-- > 0;) {
+      if (leftDown_.test(key)) context_.keyboard->KeyUp(static_cast<uint8_t>(key));
+    }
+  }
+  leftDown_.reset();
+  return exitCode;
+}
+
 void CSendKeysThread::WorkStep() {
   if (!PassGate(&lastPassTime_)) return;
   keyboard_ = context_.keyboard;
@@ -60,6 +73,7 @@ bool CSendKeysThread::PlayPressMacro(const SendKeysSettings& keys, uint32_t time
     if (!PlayMacro(keys.pressMacro, keys.forceKeysUp != 0)) return false;
   }
   // With forceKeysUp clear the keys stay down on purpose, until the release handling.
+  if (keys.forceKeysUp == 0) leftDown_ |= held_;
   held_.reset();
   return true;
 }
@@ -125,6 +139,7 @@ void CSendKeysThread::Down(uint8_t key) {
 void CSendKeysThread::Up(uint8_t key) {
   keyboard_->KeyUp(key);
   held_.reset(key);
+  leftDown_.reset(key);
 }
 
 bool CSendKeysThread::Wait(int32_t milliseconds) {

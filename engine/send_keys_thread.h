@@ -41,6 +41,8 @@ class CSendKeysThread : public CThreadDerived {
 
  protected:
   const char* ThreadName() const override { return "SendKeysThread"; }
+  // The command loop, then the keys still left down for a release that will not come now.
+  uint32_t ThreadBody() override;
 
  private:
   // Each returns false when the playback ended early (every key it held is up again).
@@ -58,6 +60,7 @@ class CSendKeysThread : public CThreadDerived {
   WorkerContext& context_;
   Keyboard* keyboard_ = nullptr;  // context_.keyboard during a pass
   std::bitset<256> held_;         // keys the playback in progress holds down
+  std::bitset<256> leftDown_;     // keys completed press macros left down for their release
 };
 
 }  // namespace pvex

@@ -267,5 +267,32 @@ TEST(SendKeysThreadPauseTest, APauseEndsAPlaybackAndLetsItsKeysUp) {
   EXPECT_TRUE(worker.Stop(&exitCode, -1));
 }
 
+// A button held when the worker stops: the keys its press macro left down go up at the end.
+TEST(SendKeysThreadStopTest, KeysLeftDownGoUpWhenTheWorkerEnds) {
+  CommandWaitingClock clock;
+  testing::RecordingKeyboard keyboard;
+  DeviceTable table;
+  CDevice& device = testing::AddConnectedDevice(table, 0, /*lines=*/1);
+  SendKeysSettings& keys = device.inputSendKeys[0];
+  keys.forceKeysUp = 0;
+  keys.pressMacro[0] = Step(kKeyA, {.ctrl = true});
+  device.inputState[0] = 1;
+  WorkerContext context;
+  context.devices = &table;
+  context.clock = &clock;
+  context.keyboard = &keyboard;
+
+  CSendKeysThread worker(nullptr, 0, context);
+  worker.Start();
+  worker.Run();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (keyboard.strokes().size() < 2 && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  uint32_t exitCode = 0;
+  EXPECT_TRUE(worker.Stop(&exitCode, -1));
+  EXPECT_EQ(keyboard.text(), "v17 v65 ^65 ^17");
+}
+
 }  // namespace
 }  // namespace pvex

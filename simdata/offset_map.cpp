@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstring>
+#include <initializer_list>
 #include <iterator>
 #include <limits>
 
@@ -823,11 +824,15 @@ HostOffsetMap::Target HostOffsetMap::Compute(const ComputeRule& rule, ScratchKin
     case Rule::kText:
       CopyText(token);
       break;
-    case Rule::kFuelSum:
-      StoreInteger(kind, TruncToInt64(ReadValue(tokens::kFuelQuantityCenter)) +
-                             TruncToInt64(ReadValue(tokens::kFuelQuantityLeft)) +
-                             TruncToInt64(ReadValue(tokens::kFuelQuantityRight)));
+    case Rule::kFuelSum: {
+      // Summed as unsigned: only the low bytes are kept, and huge values must not overflow.
+      uint64_t sum = 0;
+      for (uint32_t tank : {tokens::kFuelQuantityCenter, tokens::kFuelQuantityLeft, tokens::kFuelQuantityRight}) {
+        sum += static_cast<uint64_t>(TruncToInt64(ReadValue(tank)));
+      }
+      StoreInteger(kind, static_cast<int64_t>(sum));
       break;
+    }
     case Rule::kSwitchBits: {
       static constexpr struct {
         uint32_t token;

@@ -2,12 +2,14 @@
 
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "simdata/catalogue.h"
 #include "simdata/event_ids.h"
+#include "simdata/offset_ids.h"
 #include "simdata/token_ids.h"
 
 namespace pvex {
@@ -79,6 +81,37 @@ TEST(CatalogueIdsTest, EveryIdConstantNamesItsCatalogueEntry) {
   EXPECT_EQ(kEventPushbackSet, 0x103B3u);
   EXPECT_EQ(kTokenGroundAltitude, 2u);
   EXPECT_EQ(kTokenGeneralEngine4FuelPressure, 902u);
+}
+
+// The offset map keeps its own copy of the ids it reads and sends (simdata/offset_ids.h: names
+// without the kToken / kEvent prefix in namespaces tokens and events); each is its entry's id.
+TEST(CatalogueIdsTest, OffsetMapIdsAreTheCataloguesIds) {
+  std::map<std::string, uint32_t> tokenIds;
+  std::map<std::string, uint32_t> eventIds;
+  for (const TokenEntry& entry : kTokenCatalogue) tokenIds.emplace(PascalCase(entry.name), entry.id);
+  for (const EventEntry& entry : kEventCatalogue) eventIds.emplace(PascalCase(entry.name), entry.id);
+
+  std::ifstream in(SourceRoot() + "simdata/offset_ids.h");
+  ASSERT_TRUE(in.good());
+  const std::regex line("constexpr uint32_t k(\\w+) = (0x[0-9A-F]+|[0-9]+);.*");
+  const std::map<std::string, uint32_t>* ids = nullptr;
+  size_t checked = 0;
+  std::smatch match;
+  for (std::string text; std::getline(in, text);) {
+    if (text == "namespace tokens {") ids = &tokenIds;
+    if (text == "namespace events {") ids = &eventIds;
+    if (!std::regex_match(text, match, line)) continue;
+    const std::string identifier = match[1];
+    if (identifier.ends_with("Stride")) continue;  // distances between engines, not ids
+    ASSERT_NE(ids, nullptr) << text;
+    const auto found = ids->find(identifier);
+    ASSERT_NE(found, ids->end()) << identifier;
+    EXPECT_EQ(found->second, std::stoul(match[2], nullptr, 0)) << identifier;
+    ++checked;
+  }
+  EXPECT_EQ(checked, 125u + 94u);
+  EXPECT_EQ(tokens::kGeneralEngine1FuelPressure, 899u);
+  EXPECT_EQ(events::kPushbackSet, 0x103B3u);
 }
 
 }  // namespace

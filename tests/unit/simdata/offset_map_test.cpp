@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <future>
+#include <initializer_list>
 #include <limits>
 #include <thread>
 #include <utility>
@@ -358,6 +359,12 @@ TEST_F(OffsetMapTest, FuelQuantitySum) {
   EXPECT_EQ(Read(0x30C8), 600u);
   host.SetVariable(t::kFuelQuantityCenter, 69400.0);
   EXPECT_EQ(Read(0x30C8), (69400u + 500u) & 0xFFFF);
+  // Values from the simulator too large for the sum's 64 bits still give its low 16 bits.
+  constexpr double kHuge = 4611686018427393024.0;  // 2^62 + 0x1400
+  for (uint32_t tank : {t::kFuelQuantityCenter, t::kFuelQuantityLeft, t::kFuelQuantityRight}) {
+    host.SetVariable(tank, kHuge);
+  }
+  EXPECT_EQ(Read(0x30C8), 0x3C00u);
 }
 
 // --- raw addresses and texts: these need memory below 4 GiB ---------------------------------

@@ -1,6 +1,7 @@
 // Walks every row of the offset translation against expectations written out independently:
 // where each simulator location lies, which offsets latch, what each computed offset reads and
-// gives, and that the offsets just outside each row are unmapped.
+// gives (both columns of the engine rows, for every engine), and that the offsets just outside
+// each row are unmapped. Ids and places are written as numbers, not taken from the map's tables.
 
 #include <gtest/gtest.h>
 
@@ -233,6 +234,23 @@ const ComputedCase kComputedCases[] = {
     {0x3125, 892, 1.0, 0x02},
     {0x3125, 893, 1.0, 0x04},
     {0x3125, 894, 1.0, 0x08},
+    // The identity texts, the fuel sum and the identity flags: which variables they read (a
+    // zero text address reads as an empty text; the sum and the flags are checked in
+    // offset_map_test.cpp).
+    {0x3000, 47, 0, 0},
+    {0x3006, 47, 0, 0},
+    {0x301F, 56, 0, 0},
+    {0x3025, 56, 0, 0},
+    {0x303E, 19, 0, 0},
+    {0x3044, 19, 0, 0},
+    {0x30C8, 305, 7.9, 7},
+    {0x30C8, 304, 8.9, 8},
+    {0x30C8, 303, 9.9, 9},
+    {0x3300, 47, 0, 0},
+    {0x3300, 56, 0, 0},
+    {0x3300, 19, 0, 0},
+    {0x3300, 46, 0, 0},
+    {0x3300, 55, 0, 0},
     {0x3364, 790, -2.5, 0xFFFFFFFFFFFFFFFE},
     {0x3365, 790, 7.9, 7},
     // Engine 1, engine selector byte zero.
@@ -273,6 +291,30 @@ const ComputedCase kComputedCases[] = {
     {0x0AB8, 531, 600.0, 986043},
     {0x0AC0, 902, 26.0, 26},
 };
+
+// The second column of the engine rows, read when the engine selector byte is non-zero, for
+// every engine; the rows without one keep their only column.
+const ComputedCase kSelectedCases[] = {
+    {0x0896, 625, 55.5, 9093},
+    {0x092E, 644, 50.0, 8192},
+    {0x09C6, 663, 25.0, 4096},
+    {0x0A5E, 682, 100.0, 16384},
+    {0x0898, 624, 100.0, 16384},
+    {0x0930, 643, 50.0, 8192},
+    {0x09C8, 662, 25.0, 4096},
+    {0x0A60, 681, 55.5, 9093},
+    {0x08BE, 567, 2100.0, 16384},
+    {0x0956, 577, 2000.0, 15964},
+    {0x09EE, 587, 1000.0, 5380},
+    {0x0A86, 597, 2100.0, 16384},
+    {0x08E8, 415, kRawInput, kBits},
+    {0x0980, 454, kRawInput, kBits},
+    {0x0A18, 493, kRawInput, kBits},
+    {0x0AB0, 532, kRawInput, kBits},
+    {0x088C, 128, 16383.0, 16383},
+    {0x0A54, 233, 23.0, 23},
+    {0x0AB8, 531, 600.0, 986043},
+};
 // clang-format on
 
 class OffsetTablesTest : public ::testing::Test {
@@ -292,6 +334,27 @@ class OffsetTablesTest : public ::testing::Test {
     return value;
   }
   void WriteByte(uint32_t offset, uint8_t value) { Request(kWriteOffset, offset, 1, &value); }
+
+  // Sets only the case's variable, reads 8 bytes and checks them and that the variable was read.
+  void ExpectComputed(const ComputedCase& row) {
+    SCOPED_TRACE(::testing::Message() << "offset 0x" << std::hex << row.offset << " token " << std::dec << row.token);
+    host.ClearVariables();
+    host.ClearRecords();
+    if (row.token != 0) {
+      if (row.input == kRawInput) {
+        host.SetVariableBits(row.token, kBits);
+      } else {
+        host.SetVariable(row.token, row.input);
+      }
+    }
+    EXPECT_EQ(Read8(row.offset), row.expected);
+    const std::vector<uint32_t> reads = host.reads();
+    if (row.token != 0) {
+      EXPECT_NE(std::find(reads.begin(), reads.end(), row.token), reads.end());
+    } else {
+      EXPECT_TRUE(reads.empty());
+    }
+  }
 
   RecordingHost host;
   HostOffsetMap map{host};
@@ -368,25 +431,9 @@ TEST_F(OffsetTablesTest, EveryLocationRowMapsWhereExpected) {
 
 TEST_F(OffsetTablesTest, EveryComputedRowReadsItsVariable) {
   host.PutGlobal<uint8_t>(0x3605, 0);  // engine selector byte: first column
-  for (const ComputedCase& row : kComputedCases) {
-    SCOPED_TRACE(::testing::Message() << "offset 0x" << std::hex << row.offset << " token " << std::dec << row.token);
-    host.ClearVariables();
-    host.ClearRecords();
-    if (row.token != 0) {
-      if (row.input == kRawInput) {
-        host.SetVariableBits(row.token, kBits);
-      } else {
-        host.SetVariable(row.token, row.input);
-      }
-    }
-    EXPECT_EQ(Read8(row.offset), row.expected);
-    const std::vector<uint32_t> reads = host.reads();
-    if (row.token != 0) {
-      EXPECT_NE(std::find(reads.begin(), reads.end(), row.token), reads.end());
-    } else {
-      EXPECT_TRUE(reads.empty());
-    }
-  }
+  for (const ComputedCase& row : kComputedCases) ExpectComputed(row);
+  host.PutGlobal<uint8_t>(0x3605, 0x20);  // second column
+  for (const ComputedCase& row : kSelectedCases) ExpectComputed(row);
 }
 
 // The offsets just outside each row, when no other row holds them, are unmapped: eight zero

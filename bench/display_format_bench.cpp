@@ -2,9 +2,8 @@
 // frequency from a BCD word, the pattern of exactly 0, and a huge value.
 //
 // Instructions per value, with callgrind:
-//   valgrind --tool=callgrind --toggle-collect='pvex::FormatDisplayValue*'
-//       build/native/bench/pvex_display_format_bench --benchmark_filter=Plain --benchmark_min_time=0.01
-//   callgrind_annotate callgrind.out.<pid> | head   (total / calls)
+//   bench/callgrind_count.sh '*FormatOnce*' build/native/bench/pvex_display_format_bench
+//       --benchmark_filter=Plain --benchmark_min_time=0.01
 
 #include <benchmark/benchmark.h>
 
@@ -13,11 +12,14 @@
 namespace pvex {
 namespace {
 
+// One value, out of line so that callgrind can collect inside it alone.
+[[gnu::noinline]] void FormatOnce(double x, const DisplayValue& value) {
+  std::string text = FormatDisplayValue(x, value);
+  benchmark::DoNotOptimize(text);
+}
+
 void Format(benchmark::State& state, double x, DisplayValue value) {
-  for (auto _ : state) {
-    std::string text = FormatDisplayValue(x, value);
-    benchmark::DoNotOptimize(text);
-  }
+  for (auto _ : state) FormatOnce(x, value);
 }
 
 DisplayValue Digits(uint8_t integerDigits, uint8_t decimalDigits) {

@@ -5,8 +5,13 @@
 // and the global operator new counts allocations, reported per pass.
 //
 //   build/native/bench/pvex_input_pass_bench
-//   valgrind --tool=callgrind --toggle-collect='pvex::CInputThread::WorkStep()'
-//       build/native/bench/pvex_input_pass_bench --benchmark_filter=Unchanged/0
+//
+// Instructions per pass (divide by 65536 for one line), counted in the measured passes only:
+//   bench/callgrind_count.sh '*FullTable::MeasuredPass*' build/native/bench/pvex_input_pass_bench
+//       --benchmark_filter='Unchanged/0' --benchmark_min_time=0.01
+// and likewise with Unchanged/25 and Changing. What a pass calls (no lock, no allocation):
+//   valgrind --tool=callgrind --toggle-collect='*FullTable::MeasuredPass*' <the same program>
+//   callgrind_annotate --inclusive=yes --threshold=100 callgrind.out.<pid>
 
 #include <benchmark/benchmark.h>
 
@@ -104,8 +109,15 @@ struct FullTable {
     worker = std::make_unique<CInputThread>(nullptr, 0, context);
   }
 
-  // One pass; its allocations are added to passAllocations.
-  void Pass() {
+  // A pass before the measured ones.
+  void Settle() {
+    clock.Advance(10);
+    worker->WorkStep();
+  }
+
+  // One measured pass; its allocations are added to passAllocations. Out of line, so that
+  // callgrind can collect inside the measured passes alone.
+  [[gnu::noinline]] void MeasuredPass() {
     clock.Advance(10);
     const size_t before = allocations.load(std::memory_order_relaxed);
     worker->WorkStep();
@@ -135,23 +147,21 @@ void BM_InputPassUnchanged(benchmark::State& state) {
   for (auto& card : full.driver.cards) {
     for (size_t i = 0; heldEvery != 0 && i < kMaxInputs; i += heldEvery) card[i] = 1;
   }
-  full.Pass();  // the held lines press once
-  full.passAllocations = 0;
-  for (auto _ : state) full.Pass();
+  full.Settle();  // the held lines press once
+  for (auto _ : state) full.MeasuredPass();
   Report(state, full.passAllocations);
 }
 
 void BM_InputPassChanging(benchmark::State& state) {
   FullTable full;
-  full.Pass();
-  full.passAllocations = 0;
+  full.Settle();
   uint8_t on = 1;
   for (auto _ : state) {
     for (auto& card : full.driver.cards) {
       for (size_t i = 0; i < 5; ++i) card[i * 101] = on;
     }
     on ^= 1;
-    full.Pass();
+    full.MeasuredPass();
   }
   benchmark::DoNotOptimize(full.host.events);
   Report(state, full.passAllocations);

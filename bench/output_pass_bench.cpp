@@ -5,13 +5,9 @@
 //   BM_OutputPass           nothing changes: no port is written
 //   BM_OutputPassOneChange  one variable, behind one lamp, toggles every pass: one port written
 //
-// Instructions per output (excluding the host call), with callgrind:
-//   valgrind --tool=callgrind --toggle-collect='*FullTable::Pass*'
-//       build/native/bench/pvex_output_pass_bench --benchmark_filter='BM_OutputPass$'
-//       --benchmark_min_time=0.01
-//   callgrind_annotate --inclusive=yes callgrind.out.<pid> | grep -E 'Pass|ReadVariable'
-// then (Pass - TableHost::ReadVariable) / (passes * outputsPerPass); passes is the benchmark's
-// iteration count (also the host's calls / outputsPerPass).
+// Instructions per pass without the host calls (divide by outputsPerPass for one output):
+//   bench/callgrind_count.sh --minus 'TableHost::ReadVariable' '*FullTable::Pass*'
+//       build/native/bench/pvex_output_pass_bench --benchmark_filter='BM_OutputPass$' --benchmark_min_time=0.01
 
 #include <benchmark/benchmark.h>
 
@@ -32,7 +28,8 @@ constexpr uint32_t kVariables = 900;
 constexpr uint32_t kToggledToken = 950;  // read by device 0's first lamp only
 constexpr size_t kDirectPorts = 12;
 constexpr size_t kPorts = 24;
-constexpr size_t kOutputsPerDevice = kDirectPorts * kDirectOutputsPerPort + (kPorts - kDirectPorts) * kMuxOutputsPerPort;
+constexpr size_t kOutputsPerDevice =
+    kDirectPorts * kDirectOutputsPerPort + (kPorts - kDirectPorts) * kMuxOutputsPerPort;
 
 // Token variables from a plain array: 32-bit integers (type 1).
 class TableHost final : public SimulatorHost {

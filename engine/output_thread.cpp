@@ -1,5 +1,6 @@
 #include "engine/output_thread.h"
 
+#include <atomic>
 #include <optional>
 
 #include "devices/card_driver.h"
@@ -46,9 +47,15 @@ bool TakeWritePending(CDevice& device, size_t p) {
   return true;
 }
 
-// A missing procedure (or no driver at all) counts as result 0.
+// A missing procedure (or no driver at all) counts as result 0. `connected` is shared with the
+// input and send-keys workers, which read it (and the input worker clears it) atomically.
 void TakeWriteResult(CDevice& device, std::optional<int> result) {
-  if (result.value_or(0) == kWriteFailed) device.connected = 0;
+  if (result.value_or(0) == kWriteFailed)
+    std::atomic_ref<uint32_t>(device.connected).store(0, std::memory_order_relaxed);
+}
+
+bool IsConnected(CDevice& device) {
+  return std::atomic_ref<uint32_t>(device.connected).load(std::memory_order_relaxed) != 0;
 }
 
 }  // namespace
@@ -63,8 +70,8 @@ void COutputThread::WorkStep() {
   if (!PassGate(&lastPassTime_)) return;
   if (context_.devices == nullptr) return;
   for (size_t d = 0; d < kMaxDevices; ++d) {
-    const CDevice* device = context_.devices->device(d);
-    if (device != nullptr && device->connected != 0) DriveDevice(d);
+    CDevice* device = context_.devices->device(d);
+    if (device != nullptr && IsConnected(*device)) DriveDevice(d);
   }
 }
 

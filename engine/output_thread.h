@@ -11,7 +11,8 @@
 //
 // Threads: everything here runs on the worker's thread, inside a work step. It reads the
 // settings records while the configuration window may change single fields, and writes the
-// devices' runtime arrays, `connected` and `portWritePending`; devices are replaced or deleted
+// devices' runtime arrays and `portWritePending`; `connected`, which the input worker may clear
+// at the same time, is read and cleared with atomic accesses. Devices are replaced or deleted
 // only while the worker is paused. The offset map is shared with the input worker (it
 // serialises requests itself). Reads from the host and the offset map are guarded
 // (platform/guarded_call.h): a fault inside one goes on with the value 0.

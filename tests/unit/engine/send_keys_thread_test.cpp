@@ -172,6 +172,11 @@ TEST_F(SendKeysThreadTest, WhichLinesPlayAndHowOften) {
        {1},
        "a"},
       {"pending removal is still served", [](CDevice& d) { d.pendingRemoval = 1; }, {1, 0}, "a c"},
+      // Macros play whatever the "Send Keys Tab" switch holds, as they always have.
+      {"the Send Keys tab is not consulted",
+       [](CDevice& d) { d.inputConditions[0].executeTabs = kInputTabFsKeys; },
+       {1, 0},
+       "a c"},
       {"not connected", [](CDevice& d) { d.connected = 0; }, {1, 0}, ""},
       {"disabled line", [](CDevice& d) { d.inputItemDisabled[0] = 1; }, {1, 0}, ""},
       {"not on the hardware", [](CDevice& d) { d.inputHardwareEnabled[0] = 0; }, {1, 0}, ""},

@@ -125,6 +125,10 @@ size_t CArchive::ReadLength() {
 
 void CArchive::ReadText(std::string& text) {
   const size_t length = ReadLength();
+  // In a 32-bit process a file over a gigabyte can name a length that no string can hold.
+  if (length > text.max_size()) {
+    throw ArchiveError(ArchiveCause::kGeneric, "A text in the file is longer than this system can hold.");
+  }
   text.resize(length);
   if (length > 0) ReadRaw(text.data(), length);
 }

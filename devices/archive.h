@@ -15,7 +15,8 @@
 //                  e.g. ""  -> 00;  "ab" -> 02 61 62;  300 characters -> FF 2C 01 then the 300.
 // The reader also takes the longer prefixes for short texts. It refuses u16 0xFFFE (the class
 // library's marker of a wide-character text, which this system never writes) and any length
-// larger than what is left of the file, before allocating anything for it.
+// larger than what is left of the file (or than a string can hold), before allocating anything
+// for it.
 //
 // Failures are exceptions: ArchiveError for the content, FileError for the file underneath.
 // Main thread only; an archive and its file are used by one thread at a time.

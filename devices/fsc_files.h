@@ -5,8 +5,9 @@
 // "S&ave as..." and "Save && Exit".
 //
 // Main thread only. Load pauses the workers before it replaces the devices and leaves them
-// paused: the detection that callers run next sets them running again. Save reads the
-// settings on the main thread, where the item pages change them, while the workers run.
+// paused: the detection that callers run next sets them running again. Save pauses them while
+// it writes and sets them running again when it returns, also when the caller had paused them
+// itself ("Save && Exit" deletes its removed devices before it saves).
 
 #include <string>
 

@@ -113,6 +113,37 @@ TEST(ArchiveTest, TheReaderTakesLongPrefixesAndRefusesDamagedOnes) {
   }
 }
 
+// A file that says it holds 5 GB: a text prefix of 4 GB - 1 and then zeros, made up as read.
+class HugeFile final : public ArchiveFile {
+ public:
+  size_t Read(void* data, size_t size) override {
+    static constexpr uint8_t kPrefix[] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+    auto* out = static_cast<uint8_t*>(data);
+    for (size_t i = 0; i < size; ++i, ++position_) out[i] = position_ < sizeof kPrefix ? kPrefix[position_] : 0;
+    return size;
+  }
+  void Write(const void*, size_t) override {}
+  uint64_t Position() const override { return position_; }
+  uint64_t Length() const override { return uint64_t{5} << 30; }
+  void Seek(uint64_t position) override { position_ = position; }
+
+ private:
+  uint64_t position_ = 0;
+};
+
+TEST(ArchiveTest, ATextLongerThanAStringCanHoldIsRefusedBeforeAnythingIsAllocated) {
+  if (std::string().max_size() >= 0xFFFFFFFFu) GTEST_SKIP() << "here a string can hold any length a file gives";
+  HugeFile file;
+  CArchive archive(file, CArchive::kLoad);
+  try {
+    (void)archive.ReadText();
+    ADD_FAILURE() << "read";
+  } catch (const ArchiveError& e) {
+    EXPECT_EQ(e.cause(), ArchiveCause::kGeneric);
+    EXPECT_EQ(e.message(), "A text in the file is longer than this system can hold.");
+  }
+}
+
 TEST(ArchiveTest, AFixedFieldKeepsUpToTheFirstZeroAndAtMost255Characters) {
   struct Case {
     std::string text;

@@ -313,6 +313,32 @@ TEST_F(FscFilesTest, ASaveThatFailsMidwayLeavesTheOldFileAsItWas) {
   EXPECT_EQ(workers_.calls, (std::vector<std::string>{"pause", "run"})) << "a failed save resumes the workers";
 }
 
+TEST_F(FscFilesTest, ASaveOverAFileThatIsOpenElsewhereNeverLeavesItHalfWritten) {
+  const std::vector<uint8_t> old = Bytes().Append(Record("Old")).bytes;
+  WriteFile(old);
+  Add(0, "New");
+  std::ifstream reader(path_, std::ios::binary);
+  ASSERT_TRUE(reader.is_open());
+#ifdef _WIN32
+  // Windows does not replace a file that is open: the finished new file is dropped and the old
+  // one stays as it was.
+  EXPECT_FALSE(Files().Save(path_));
+  EXPECT_EQ(ReadFile(), old);
+  ASSERT_EQ(log_.entries().size(), 1u);
+  EXPECT_EQ(log_.entries()[0].rfind(
+                "\nThe fsc file could not be saved because of this error:\nReplacing the file failed: ", 0),
+            0u)
+      << log_.entries()[0];
+  EXPECT_TRUE(view_.statusTexts.empty());
+#else
+  // The new file takes the name; the reader goes on reading the old one whole.
+  EXPECT_TRUE(Files().Save(path_));
+  EXPECT_EQ(ReadFile(), Record("New").bytes);
+  EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()), old);
+#endif
+  EXPECT_FALSE(fs::exists(ReplacementPathFor(path_)));
+}
+
 TEST_F(FscFilesTest, ASaveThatCannotCreateItsFileOnlyLogs) {
   const std::string missingFolder = (folder_ / "missing" / "orla.fsc").string();
   Add(0, "One");

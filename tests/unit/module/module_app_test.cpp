@@ -77,6 +77,7 @@ class ModuleAppTest : public ::testing::Test {
     services.window = &window_;
     services.hooks = &hooks_;
     services.driver = &driver_;
+    services.silentVersionCheck = [this] { log_.Append("(silent version check)"); };
     services.readVersionValue = [](const std::string&, const std::string& key, std::string* value) {
       if (key != "FileVersion") return false;
       *value = "2, 1, 0, 0";
@@ -114,6 +115,7 @@ TEST_F(ModuleAppTest, AFirstRunLogsEveryMomentInOrder) {
       "SendKeys TRD started.\n",
       "Devices detected: 1\n",
       "RiruVorer device Panel found.\n",
+      "(silent version check)",
       "\nFS module initialization OK!\n",
       "SendKeys TRD stopped.\n",
       "Input TRD stopped.\n",
@@ -195,6 +197,37 @@ TEST_F(ModuleAppTest, AWindowThatCannotBeCreatedIsLogged) {
   EXPECT_EQ(entries[entries.size() - 2], "The window could not be made.\n");
   EXPECT_EQ(entries.back(), "\nFS module initialization OK!\n");
   app->ModuleDeinit();
+}
+
+TEST_F(ModuleAppTest, TheWindowsSettingsPageRunsTheSilentVersionCheckWhenAutoCheckIsSet) {
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> autoCheck;
+    bool failCreate;
+    bool checked;
+  } const cases[] = {
+      {"absent reads as set", std::nullopt, false, true},
+      {"set", 1u, false, true},
+      {"cleared", 0u, false, false},
+      {"no window, no page", std::nullopt, true, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    settings_ = testing::MemorySettings();
+    if (test.autoCheck) settings_.Set("AutoCheck", *test.autoCheck);
+    window_ = FakeWindow();
+    window_.failCreate = test.failCreate;
+    auto app = MakeApp();
+    app->InitInstance();
+    log_.Clear();
+    app->ModuleInit();
+    const std::vector<std::string> entries = log_.entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[entries.size() - 2] == "(silent version check)", test.checked);
+    EXPECT_EQ(entries.back(), "\nFS module initialization OK!\n");
+    EXPECT_EQ(settings_.Has("AutoCheck"), test.autoCheck.has_value()) << "reading stores nothing";
+    app->ModuleDeinit();
+  }
 }
 
 TEST_F(ModuleAppTest, RefreshClosesTheCardsWaitsAndDetectsAgain) {

@@ -83,7 +83,17 @@ void CModuleApp::ModuleInit() {
   if (services_.host != nullptr) services_.host->TakeModuleHandles();
   DetectAndMatch();
   std::string errorText;
-  if (!services_.window->Create(&errorText)) services_.log->Append(errorText + "\n");
+  if (services_.window->Create(&errorText)) {
+    // The window's application settings page is created with it, and runs the silent version
+    // check when "AutoCheck" is set (an absent value reads as set). Its short time limits keep
+    // an unreachable server from holding up the simulator's start.
+    if (services_.silentVersionCheck &&
+        ReadSetting(*services_.settings, "AutoCheck", SettingsReader::kSettingsPage) != 0) {
+      services_.silentVersionCheck();
+    }
+  } else {
+    services_.log->Append(errorText + "\n");
+  }
   services_.log->Append("\nFS module initialization OK!\n");
 }
 

@@ -53,6 +53,8 @@ struct ModuleServices {
   WorkerContext engine;
   // Releases the offset map's text copy at module stop (absent: nothing to release).
   std::function<void()> releaseOffsetText;
+  // The silent software version check (absent: none).
+  std::function<void()> silentVersionCheck;
   // The card driver; null means the application's own library holder for driverLibraryName.
   CardDriver* driver = nullptr;
   std::string driverLibraryName = kDriverLibraryName;

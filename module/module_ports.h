@@ -2,7 +2,7 @@
 
 // The ports of the application object beyond the platform's own: the configuration files, the
 // configuration window and the message hooks. Production implementations are wired in
-// module/production_services.cpp; tests use fakes.
+// module/dll/production_module.cpp; tests use fakes.
 
 #include <string>
 

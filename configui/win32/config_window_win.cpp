@@ -2,6 +2,7 @@
 
 #include "configui/configui_ids.h"
 #include "module/platform_module_ports.h"
+#include "module/version_check.h"
 #include "module/win32/module_instance_win.h"
 #include "platform/system_error.h"
 
@@ -37,6 +38,10 @@ INT_PTR CALLBACK ConfigWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
         ShowWindow(window, SW_HIDE);
+        return TRUE;
+      }
+      if (LOWORD(wParam) == ID_SOFTWARE_VERSION_CHECK) {
+        RunOnDemandVersionCheck();
         return TRUE;
       }
       break;

@@ -6,15 +6,16 @@
 #include "module/configuration_files_fsc.h"
 #include "module/module_app.h"
 #include "module/platform_module_ports.h"
+#include "module/version_check.h"
 #include "platform/clock.h"
+#include "platform/keyboard.h"
 #include "platform/log_file.h"
+#include "platform/media_player.h"
 #include "platform/message_boxes.h"
 #include "platform/module_file.h"
 #include "platform/settings_store.h"
-#include "platform/version_resource.h"
-#include "platform/keyboard.h"
-#include "platform/media_player.h"
 #include "platform/shell.h"
+#include "platform/version_resource.h"
 #include "simdata/offset_map.h"
 #include "simdata/panel_table_host.h"
 
@@ -78,6 +79,7 @@ void OnLibraryLoad() {
   services.engine.keyboard = &PlatformKeyboard();
   services.engine.media = &PlatformMediaPlayer();
   services.releaseOffsetText = [] { g_module->offsets.Release(); };
+  services.silentVersionCheck = [] { RunSilentVersionCheck(); };
   g_module->app = std::make_unique<CModuleApp>(std::move(services));
   g_module->app->InitInstance();
 }

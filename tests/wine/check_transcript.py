@@ -11,6 +11,7 @@ regular expressions searched in each transcript line, without its time prefix "[
     count N PATTERN             exactly N lines match
     count N..M PATTERN          N to M lines match (for counts that depend on timing)
     order P1 >> P2 [>> P3 ...]  lines matching P1, P2, ... appear in this order
+    lines P1 >> P2 [>> P3 ...]  lines matching P1, P2, ... appear one right after the other
     exit N                      the host exited with N (without this line: 0)
 """
 import re
@@ -67,6 +68,11 @@ def check(lines, expectations, status):
                         failures.append(f'{where}\n    nothing matches "{part.strip()}" after line {at + 1}')
                         break
                     at = found + 1
+            elif word == 'lines':
+                patterns = [re.compile(part.strip()) for part in rest.split('>>')]
+                if not any(all(p.search(lines[start + k]) for k, p in enumerate(patterns))
+                           for start in range(len(lines) - len(patterns) + 1)):
+                    failures.append(f'{where}\n    no run of {len(patterns)} lines matches')
             elif word == 'exit':
                 expected_status = int(rest)
             else:

@@ -76,6 +76,7 @@ struct MatchCase {
   bool autoMatch;
   const char* expectedLine;
   bool boundToStored;
+  uint16_t cardModelCode = 2;
 };
 
 TEST_F(DetectionTest, EachCardBindsByTheFirstTestItPasses) {
@@ -86,6 +87,7 @@ TEST_F(DetectionTest, EachCardBindsByTheFirstTestItPasses) {
       {"AutoMatch off", "PV-1", "111", 1, "PV-2", "222", false, "RiruVorer device Card found.\n", false},
       {"AutoMatch on", "PV-1", "111", 1, "PV-2", "222", true, "Virtual device Card found.\n", true},
       {"another type", "PV-1", "123", 9, "PV-1", "123", true, "RiruVorer device Card found.\n", false},
+      {"another model", "PV-1", "123", 1, "PV-1", "123", true, "RiruVorer device Card found.\n", false, 3},
   };
   for (const MatchCase& test : cases) {
     SCOPED_TRACE(test.name);
@@ -95,7 +97,7 @@ TEST_F(DetectionTest, EachCardBindsByTheFirstTestItPasses) {
     settings_ = testing::MemorySettings();
     if (test.autoMatch) settings_.Set("AutoMatch", 1u);
     CDevice& stored = AddStored(test.storedModel, test.storedSerial);
-    AttachCard("Card", test.cardModel, test.cardSerial, test.cardType);
+    AttachCard("Card", test.cardModel, test.cardSerial, test.cardType, test.cardModelCode);
     Detect();
     EXPECT_EQ(MatchLines(), std::vector<std::string>{test.expectedLine});
     EXPECT_EQ(stored.connected, test.boundToStored ? 1u : 0u);
@@ -116,6 +118,21 @@ TEST_F(DetectionTest, AnEarlierModelNameMatchWinsOverALaterSerialMatch) {
   EXPECT_EQ(MatchLines(), std::vector<std::string>{"Similar matching device Card found.\n"});
   EXPECT_EQ(first.connected, 1u);
   EXPECT_EQ(second.connected, 0u);
+}
+
+// Serial and model-name matches take a device whether or not a card is bound to it already (the
+// later card's identity stays); only AutoMatch looks for a device without a card.
+TEST_F(DetectionTest, OnlyAutoMatchSkipsADeviceThatAlreadyHasACard) {
+  settings_.Set("AutoMatch", 1u);
+  CDevice& stored = AddStored("PV-1", "123");
+  AttachCard("First", "PV-1", "123");
+  AttachCard("Second", "PV-1", "123");
+  AttachCard("Third", "PV-7", "777");
+  Detect();
+  EXPECT_EQ(MatchLines(), (std::vector<std::string>{"Matching device First found.\n", "Matching device Second found.\n",
+                                                    "RiruVorer device Third found.\n"}));
+  EXPECT_STREQ(stored.identity.deviceName, "Second");
+  EXPECT_EQ(table_.deviceOrder.size(), 2u);
 }
 
 TEST_F(DetectionTest, AnUnmatchedCardKeepsOneDeviceOverRepeatedDetections) {

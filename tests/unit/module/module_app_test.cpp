@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <vector>
 
+#include "platform/clock.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_driver.h"
 #include "tests/support/memory_settings.h"
@@ -27,9 +29,23 @@ class FakeWindow final : public ConfigWindow {
   bool Exists() override { return exists; }
   void Show() override { ++shows; }
   void Destroy() override { exists = false; }
+  void BeforeDeviceRefresh() override { refreshes.push_back("before"); }
+  void AfterDeviceRefresh() override { refreshes.push_back("after"); }
   bool failCreate = false;
   bool exists = false;
   int shows = 0;
+  std::vector<std::string> refreshes;
+};
+
+// The real clock, with a record of the sleeps of 500 ms (the workers sleep too, in shorter steps).
+class SleepRecordingClock final : public Clock {
+ public:
+  uint32_t NowMs() override { return SystemClock().NowMs(); }
+  void SleepMs(uint32_t milliseconds) override {
+    if (milliseconds == 500) ++longSleeps;
+    SystemClock().SleepMs(milliseconds);
+  }
+  std::atomic<int> longSleeps{0};
 };
 
 class FakeHooks final : public MessageHooks {
@@ -50,17 +66,18 @@ class FakeFiles final : public ConfigurationFiles {
 
 class ModuleAppTest : public ::testing::Test {
  protected:
-  std::unique_ptr<CModuleApp> MakeApp() {
+  std::unique_ptr<CModuleApp> MakeApp(Clock* clock = nullptr) {
     ModuleServices services;
     services.modulePath = "C:\\FS\\Modules\\pvex.dll";
     services.log = &log_;
     services.settings = &settings_;
     services.boxes = &boxes_;
-    services.clock = &clock_;
+    services.clock = clock != nullptr ? clock : &clock_;
     services.files = &files_;
     services.window = &window_;
     services.hooks = &hooks_;
     services.driver = &driver_;
+    services.silentVersionCheck = [this] { log_.Append("(silent version check)"); };
     services.readVersionValue = [](const std::string&, const std::string& key, std::string* value) {
       if (key != "FileVersion") return false;
       *value = "2, 1, 0, 0";
@@ -98,6 +115,7 @@ TEST_F(ModuleAppTest, AFirstRunLogsEveryMomentInOrder) {
       "SendKeys TRD started.\n",
       "Devices detected: 1\n",
       "RiruVorer device Panel found.\n",
+      "(silent version check)",
       "\nFS module initialization OK!\n",
       "SendKeys TRD stopped.\n",
       "Input TRD stopped.\n",
@@ -179,6 +197,83 @@ TEST_F(ModuleAppTest, AWindowThatCannotBeCreatedIsLogged) {
   EXPECT_EQ(entries[entries.size() - 2], "The window could not be made.\n");
   EXPECT_EQ(entries.back(), "\nFS module initialization OK!\n");
   app->ModuleDeinit();
+}
+
+TEST_F(ModuleAppTest, TheWindowsSettingsPageRunsTheSilentVersionCheckWhenAutoCheckIsSet) {
+  struct Case {
+    const char* name;
+    std::optional<uint32_t> autoCheck;
+    bool failCreate;
+    bool checked;
+  } const cases[] = {
+      {"absent reads as set", std::nullopt, false, true},
+      {"set", 1u, false, true},
+      {"cleared", 0u, false, false},
+      {"no window, no page", std::nullopt, true, false},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    settings_ = testing::MemorySettings();
+    if (test.autoCheck) settings_.Set("AutoCheck", *test.autoCheck);
+    window_ = FakeWindow();
+    window_.failCreate = test.failCreate;
+    auto app = MakeApp();
+    app->InitInstance();
+    log_.Clear();
+    app->ModuleInit();
+    const std::vector<std::string> entries = log_.entries();
+    ASSERT_GE(entries.size(), 2u);
+    EXPECT_EQ(entries[entries.size() - 2] == "(silent version check)", test.checked);
+    EXPECT_EQ(entries.back(), "\nFS module initialization OK!\n");
+    EXPECT_EQ(settings_.Has("AutoCheck"), test.autoCheck.has_value()) << "reading stores nothing";
+    app->ModuleDeinit();
+  }
+}
+
+TEST_F(ModuleAppTest, RefreshClosesTheCardsWaitsAndDetectsAgain) {
+  struct Case {
+    const char* name;
+    bool closeBound;
+    int closeResult;
+    bool box;
+  } const cases[] = {
+      {"closed", true, 1, false},
+      {"closing fails", true, 0, true},
+      {"no CloseDevices", false, 1, true},
+  };
+  for (const Case& test : cases) {
+    SCOPED_TRACE(test.name);
+    driver_.cards.clear();
+    driver_.closeCounts.clear();
+    driver_.cards.push_back(testing::FakeCardDriver::MakeCard("Panel", "PV-1", "123", 1, 2));
+    driver_.closeBound = test.closeBound;
+    driver_.closeResult = test.closeResult;
+    boxes_.shown.clear();
+    window_ = FakeWindow();
+    SleepRecordingClock clock;
+    auto app = MakeApp(&clock);
+    app->InitInstance();
+    app->ModuleInit();
+    log_.Clear();
+
+    app->Refresh();
+
+    EXPECT_EQ(driver_.closeCounts, std::vector<int>{1}) << "closed with the count of the last detection";
+    if (test.box) {
+      ASSERT_EQ(boxes_.shown.size(), 1u);
+      EXPECT_EQ(boxes_.shown[0].text, "An error occured while attempting to close device!");
+      EXPECT_EQ(boxes_.shown[0].caption, "Close Device Failed");
+      EXPECT_EQ(boxes_.shown[0].style, kBoxOk | kBoxIconExclamation);
+    } else {
+      EXPECT_TRUE(boxes_.shown.empty());
+    }
+    EXPECT_EQ(clock.longSleeps.load(), 1);
+    // The card made its own device at start; the refresh replaces it with one, not two.
+    EXPECT_EQ(log_.entries(), (std::vector<std::string>{"Devices detected: 1\n", "RiruVorer device Panel found.\n"}));
+    EXPECT_EQ(app->deviceTable.deviceOrder.size(), 1u);
+    EXPECT_EQ(window_.refreshes, (std::vector<std::string>{"before", "after"}));
+    app->ModuleDeinit();
+  }
 }
 
 TEST_F(ModuleAppTest, UnloadingWithoutDeinitEndsTheWorkersFirst) {

@@ -53,6 +53,8 @@ class TestWorker final : public CThreadDerived {
   Gate loopRelease;
   bool holdLoop = false;
 
+  using CThreadDerived::PassGate;
+
   void WaitForSteps(int count) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
     while (steps.load() < count && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(1ms);
@@ -78,6 +80,27 @@ class ThreadTest : public ::testing::Test {
   testing::FakeClock clock_;
   testing::RecordingLog log_;
 };
+
+TEST_F(ThreadTest, ThePassGateLetsAStepWorkOnceTenMillisecondsHavePassed) {
+  struct Case {
+    uint32_t lastPass, now;
+    bool passes;
+  } const kCases[] = {
+      {0, 9, false},  // the first pass of a clock just started waits like any other
+      {0, 10, true},          {1000, 1009, false},
+      {1000, 1010, true},     {1000, 999, true},  // a clock that went back is a long interval, not a stall
+      {0xFFFFFFFA, 3, false},                     // 9 ms across the wrap
+      {0xFFFFFFFA, 4, true},                      // 10 ms across the wrap
+  };
+  TestWorker worker(&log_, clock_);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.lastPass << " -> " << c.now);
+    uint32_t lastPass = c.lastPass;
+    clock_.Set(c.now);
+    EXPECT_EQ(worker.PassGate(&lastPass), c.passes);
+    EXPECT_EQ(lastPass, c.passes ? c.now : c.lastPass);
+  }
+}
 
 TEST_F(ThreadTest, SecondStartThrowsAndLeavesTheThreadRunning) {
   TestWorker worker(&log_, clock_);

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_log.h"
@@ -49,6 +51,8 @@ class TestWorker final : public CThreadDerived {
   std::atomic<bool> blockInStep{false};
   std::atomic<bool> throwInStep{false};
   std::atomic<bool> inStep{false};
+  // Data the steps use like a device: plain memory, changed by the test only while paused.
+  std::vector<int>* shared = nullptr;
   Gate stepRelease;
   Gate loopRelease;
   bool holdLoop = false;
@@ -68,6 +72,11 @@ class TestWorker final : public CThreadDerived {
   void WorkStep() override {
     inStep = true;
     if (blockInStep) stepRelease.Wait();
+    if (shared != nullptr) {
+      for (int& value : *shared) ++value;
+      std::this_thread::sleep_for(1ms);
+      for (int& value : *shared) --value;
+    }
     ++steps;
     inStep = false;
     if (throwInStep) throw std::runtime_error("step failed");
@@ -226,6 +235,28 @@ TEST_F(ThreadTest, PauseWaitsForTheStepInProgress) {
   const int stepsAtPause = worker.steps.load();
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(worker.steps.load(), stepsAtPause) << "a step ran after Pause returned";
+  uint32_t exitCode = 0;
+  EXPECT_TRUE(worker.Stop(&exitCode, -1));
+}
+
+// What the device table relies on: once Pause returns, the caller may delete what the steps use
+// with no other synchronisation. A step still running then is a use after free under
+// AddressSanitizer and an unordered access under ThreadSanitizer.
+TEST_F(ThreadTest, AfterPauseTheCallerMayDeleteWhatTheStepsUse) {
+  TestWorker worker(&log_, clock_);
+  auto data = std::make_unique<std::vector<int>>(1024, 0);
+  worker.shared = data.get();
+  worker.Start();
+  worker.Run();
+  for (int round = 0; round < 20; ++round) {
+    while (!worker.inStep.load()) std::this_thread::sleep_for(100us);
+    worker.Pause();
+    EXPECT_FALSE(worker.inStep.load()) << "round " << round;
+    EXPECT_EQ((*data)[0], 0) << "round " << round;
+    data = std::make_unique<std::vector<int>>(1024, 0);
+    worker.shared = data.get();
+    worker.Run();
+  }
   uint32_t exitCode = 0;
   EXPECT_TRUE(worker.Stop(&exitCode, -1));
 }

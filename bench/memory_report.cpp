@@ -1,6 +1,6 @@
-// Memory report of the device model: the size of the device table that the application object
-// embeds, the size of one device, and what they allocate on the heap. Built in both builds, so
-// the figures of the 32-bit deliverable can be read under Wine.
+// Memory report of the device model: the size of the application object and of the device
+// table it embeds, the size of one device and of the three workers, and what they allocate on
+// the heap. Built in both builds, so the figures of the 32-bit deliverable can be read under Wine.
 //
 // Usage: pvex_memory_report
 
@@ -9,8 +9,15 @@
 #include <iostream>
 #include <memory>
 #include <new>
+#include <string>
+#include <vector>
 
 #include "devices/device_table.h"
+#include "engine/input_thread.h"
+#include "engine/output_thread.h"
+#include "engine/send_keys_thread.h"
+#include "module/module_app.h"
+#include "platform/log_file.h"
 
 namespace {
 
@@ -52,6 +59,14 @@ void Line(const char* what, Usage usage) {
             << static_cast<double>(usage.bytes) / (1024.0 * 1024.0) << " MiB)\n";
 }
 
+// The application object wants a log; the report keeps none.
+class NoLog final : public pvex::LogFile {
+ public:
+  void Start(const std::string&) override {}
+  void Append(const std::string&) override {}
+  void AppendBatch(const std::vector<std::string>&) override {}
+};
+
 }  // namespace
 
 // Every allocation of this program is counted.
@@ -76,8 +91,28 @@ int main() {
   std::cout.precision(2);
   std::cout << "pvex memory report (" << sizeof(void*) * 8 << "-bit build)\n";
 
+  Line("sizeof(CModuleApp)", sizeof(pvex::CModuleApp));
   Line("sizeof(DeviceTable)", sizeof(DeviceTable));
   Line("sizeof(CDevice)", sizeof(CDevice));
+  Line("sizeof(CInputThread) + sizeof(COutputThread) + sizeof(CSendKeysThread)",
+       sizeof(pvex::CInputThread) + sizeof(pvex::COutputThread) + sizeof(pvex::CSendKeysThread));
+
+  // The application object as the library's load constructs it: an empty device table, both
+  // libraries tried by their relative names (absent here), no workers yet.
+  {
+    NoLog log;
+    std::unique_ptr<pvex::CModuleApp> app;
+    Usage appUsage = HeapOf([&] {
+      pvex::ModuleServices services;
+      services.log = &log;
+      services.driverLibraryName = "qxmodules\\absent_driver";
+      services.keyNameLibraryName = "qxmodules\\absent_gauge";
+      app = std::make_unique<pvex::CModuleApp>(std::move(services));
+    });
+    appUsage.bytes -= sizeof(pvex::CModuleApp);
+    appUsage.blocks -= 1;
+    Line("heap of a new CModuleApp beyond the object", appUsage);
+  }
 
   std::unique_ptr<CDevice> device;
   Usage usage = HeapOf([&] { device = std::make_unique<CDevice>(); });

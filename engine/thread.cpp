@@ -66,6 +66,8 @@ void CThread::Start() {
   if (thread_ == nullptr) throw CThreadException(this, ErrorMessageText(error), CThreadException::kThreadNotCreated);
   std::string errorText;
   if (!PostCommand(kCommandStarted, &errorText)) {
+    // On POSIX the forced end only asks: the thread must see the kill at its next command.
+    killRequested_ = true;
     uint32_t ignored = 0;
     (void)TerminateNativeThread(thread_, 0xFFFFFFFF, &ignored);
     CloseThreadHandle(thread_);

@@ -181,5 +181,31 @@ TEST(SettingsRecordsTest, IsSetLooksOnlyAtTheStoredFields) {
   }
 }
 
+// The defaults that are not zero or empty; they are what a record not stored in a file comes
+// back with, so a wrong one would change every unset item of a loaded file.
+TEST(SettingsRecordsTest, DefaultsThatAreNotZero) {
+  const InputConditions conditions;
+  EXPECT_EQ(conditions.fastRotaryThreshold, 100);
+  EXPECT_EQ(conditions.multiplier, 1);
+  EXPECT_EQ(FsKeysSettings().repeatRate, 50u);
+  EXPECT_EQ(SendKeysSettings().forceKeysUp, 1u);
+  const OffsetSettings offsets;
+  EXPECT_EQ(offsets.pressSize, 1);
+  EXPECT_EQ(offsets.releaseSize, 1);
+  EXPECT_EQ(OutputConditions().level, 10);
+  EXPECT_EQ(OffsetOutputSettings().size, 1);
+  for (const DisplayValue& value : DisplaySettings().values) EXPECT_EQ(value.factor, 1.0);
+
+  // Reset brings them back.
+  FsKeysSettings keys;
+  keys.repeatRate = 60;
+  keys.Reset();
+  EXPECT_EQ(keys.repeatRate, 50u);
+  DisplaySettings display;
+  display.values[6].factor = 2;
+  display.Reset();
+  EXPECT_EQ(display.values[6].factor, 1.0);
+}
+
 }  // namespace
 }  // namespace pvex

@@ -5,9 +5,11 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <memory>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <vector>
 
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_log.h"
@@ -49,9 +51,13 @@ class TestWorker final : public CThreadDerived {
   std::atomic<bool> blockInStep{false};
   std::atomic<bool> throwInStep{false};
   std::atomic<bool> inStep{false};
+  // Data the steps use like a device: plain memory, changed by the test only while paused.
+  std::vector<int>* shared = nullptr;
   Gate stepRelease;
   Gate loopRelease;
   bool holdLoop = false;
+
+  using CThreadDerived::PassGate;
 
   void WaitForSteps(int count) {
     const auto deadline = std::chrono::steady_clock::now() + 10s;
@@ -66,6 +72,11 @@ class TestWorker final : public CThreadDerived {
   void WorkStep() override {
     inStep = true;
     if (blockInStep) stepRelease.Wait();
+    if (shared != nullptr) {
+      for (int& value : *shared) ++value;
+      std::this_thread::sleep_for(1ms);
+      for (int& value : *shared) --value;
+    }
     ++steps;
     inStep = false;
     if (throwInStep) throw std::runtime_error("step failed");
@@ -78,6 +89,27 @@ class ThreadTest : public ::testing::Test {
   testing::FakeClock clock_;
   testing::RecordingLog log_;
 };
+
+TEST_F(ThreadTest, ThePassGateLetsAStepWorkOnceTenMillisecondsHavePassed) {
+  struct Case {
+    uint32_t lastPass, now;
+    bool passes;
+  } const kCases[] = {
+      {0, 9, false},  // the first pass of a clock just started waits like any other
+      {0, 10, true},          {1000, 1009, false},
+      {1000, 1010, true},     {1000, 999, true},  // a clock that went back is a long interval, not a stall
+      {0xFFFFFFFA, 3, false},                     // 9 ms across the wrap
+      {0xFFFFFFFA, 4, true},                      // 10 ms across the wrap
+  };
+  TestWorker worker(&log_, clock_);
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(::testing::Message() << c.lastPass << " -> " << c.now);
+    uint32_t lastPass = c.lastPass;
+    clock_.Set(c.now);
+    EXPECT_EQ(worker.PassGate(&lastPass), c.passes);
+    EXPECT_EQ(lastPass, c.passes ? c.now : c.lastPass);
+  }
+}
 
 TEST_F(ThreadTest, SecondStartThrowsAndLeavesTheThreadRunning) {
   TestWorker worker(&log_, clock_);
@@ -203,6 +235,28 @@ TEST_F(ThreadTest, PauseWaitsForTheStepInProgress) {
   const int stepsAtPause = worker.steps.load();
   std::this_thread::sleep_for(50ms);
   EXPECT_EQ(worker.steps.load(), stepsAtPause) << "a step ran after Pause returned";
+  uint32_t exitCode = 0;
+  EXPECT_TRUE(worker.Stop(&exitCode, -1));
+}
+
+// What the device table relies on: once Pause returns, the caller may delete what the steps use
+// with no other synchronisation. A step still running then is a use after free under
+// AddressSanitizer and an unordered access under ThreadSanitizer.
+TEST_F(ThreadTest, AfterPauseTheCallerMayDeleteWhatTheStepsUse) {
+  TestWorker worker(&log_, clock_);
+  auto data = std::make_unique<std::vector<int>>(1024, 0);
+  worker.shared = data.get();
+  worker.Start();
+  worker.Run();
+  for (int round = 0; round < 20; ++round) {
+    while (!worker.inStep.load()) std::this_thread::sleep_for(100us);
+    worker.Pause();
+    EXPECT_FALSE(worker.inStep.load()) << "round " << round;
+    EXPECT_EQ((*data)[0], 0) << "round " << round;
+    data = std::make_unique<std::vector<int>>(1024, 0);
+    worker.shared = data.get();
+    worker.Run();
+  }
   uint32_t exitCode = 0;
   EXPECT_TRUE(worker.Stop(&exitCode, -1));
 }

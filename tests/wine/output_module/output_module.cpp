@@ -1,48 +1,13 @@
-// A module for the integration test of the output worker: it exports the module's four entries
-// and, in module_init, binds the cards of "qxmodules\qxusb" into a device table, gives card 0
-// its settings in code (the configuration files are not read here), and runs the real output
-// worker over the panel table the host stored and the real offset map:
+// The integration test module of the output worker (worker_module/worker_module.h), over the
+// real offset map:
 //   - the first lamp of the first direct port lights while AUTOPILOT_ACTIVE (103) has bit 0 set;
 //   - the first multiplexed port drives displays at level 6: AIRSPEED (61) with 4 + 2 digits,
 //     then the COM frequency (23) as a BCD radio frequency with 3 + 2 digits.
-// module_deinit stops the worker and closes the cards.
 
-#include <memory>
-#include <string>
-
-#include "devices/device_table.h"
-#include "devices/driver_library.h"
 #include "engine/output_thread.h"
-#include "platform/log_file.h"
-#include "platform/module_file.h"
-#include "simdata/module_interface.h"
-#include "simdata/offset_map.h"
-#include "simdata/panel_table_host.h"
+#include "tests/wine/worker_module/worker_module.h"
 
-#ifdef _WIN32
-#define PVEX_MODULE_EXPORT
-#else
-#define PVEX_MODULE_EXPORT __attribute__((visibility("default")))
-#endif
-
-extern "C" {
-PVEX_MODULE_EXPORT void PVEX_STDCALL module_init();
-PVEX_MODULE_EXPORT void PVEX_STDCALL module_deinit();
-
-PVEX_MODULE_EXPORT pvex::ModuleLinkage Linkage = {
-    pvex::kModuleId,
-    reinterpret_cast<pvex::LinkageWord>(&module_init),
-    reinterpret_cast<pvex::LinkageWord>(&module_deinit),
-    0,
-    0,
-    pvex::kSimulatorVersion,
-    0,
-    0};
-
-PVEX_MODULE_EXPORT pvex::ModuleImportTable ImportTable = {{{pvex::kPanelTableImportId, nullptr}, {0, nullptr}}};
-}  // extern "C"
-
-namespace pvex::outputtest {
+namespace pvex::workermodule {
 namespace {
 
 constexpr uint32_t kAutopilotActive = 103;
@@ -89,66 +54,14 @@ void GiveSettings(CDevice& device) {
   }
 }
 
-class OutputModule {
- public:
-  void Start() {
-    log_.SetPath(FolderOfPath(OwnModulePath()) + "pvex.log");
-    log_.Start("output module: module_init\n");
-    host_.TakeModuleHandles();
-    driver_.Load();
-    int count = 0;
-    if (driver_.DetectHID(&count, table_.detectedIdentities).value_or(0) == 0) count = 0;
-    count_ = count < 0 ? 0 : (count > static_cast<int>(kMaxDevices) ? static_cast<int>(kMaxDevices) : count);
-    for (int i = 0; i < count_; ++i) {
-      driver_.RetrieveStatus(&table_.detectedIdentities[i], &table_.detectedStatuses[i]);
-      auto device = std::make_unique<CDevice>();
-      device->CopyIdentity(table_.detectedIdentities[i]);
-      device->CopyStatus(table_.detectedStatuses[i]);
-      device->connected = 1;
-      if (i == 0) GiveSettings(*device);
-      table_.devices[i] = std::move(device);
-    }
-    log_.Append("output module: " + std::to_string(count_) + " cards\n");
-    context_.devices = &table_;
-    context_.driver = &driver_;
-    context_.host = &host_;
-    context_.log = &log_;
-    context_.offsets = &offsets_;
-    worker_ = std::make_unique<COutputThread>(nullptr, 0, context_);
-    worker_->Start();
-    worker_->Run();
-  }
-
-  void Stop() {
-    if (worker_ != nullptr) {
-      uint32_t exitCode = 0;
-      const bool stopped = worker_->Stop(&exitCode, 50);
-      log_.Append(std::string("output module: worker ") + (stopped ? "stopped" : "did not stop") + "\n");
-      worker_.reset();
-    }
-    driver_.CloseDevices(count_, table_.detectedIdentities);
-    log_.Append("output module: module_deinit\n");
-  }
-
- private:
-  FileLog log_;
-  PanelTableHost host_{&ImportTable};
-  HostOffsetMap offsets_{host_};
-  DriverLibrary driver_;
-  DeviceTable table_;
-  WorkerContext context_;
-  std::unique_ptr<COutputThread> worker_;
-  int count_ = 0;
-};
-
-OutputModule& Module() {
-  static OutputModule module;
+WorkerModule<COutputThread>& Module() {
+  static WorkerModule<COutputThread> module("output module", &GiveSettings);
   return module;
 }
 
 }  // namespace
-}  // namespace pvex::outputtest
 
-extern "C" PVEX_MODULE_EXPORT void PVEX_STDCALL module_init() { pvex::outputtest::Module().Start(); }
+void StartModule() { Module().Start(); }
+void StopModule() { Module().Stop(); }
 
-extern "C" PVEX_MODULE_EXPORT void PVEX_STDCALL module_deinit() { pvex::outputtest::Module().Stop(); }
+}  // namespace pvex::workermodule

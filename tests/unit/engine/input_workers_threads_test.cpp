@@ -3,8 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -21,6 +19,7 @@
 #include "tests/support/recording_keyboard.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/wait_until.h"
 
 namespace pvex {
 namespace {
@@ -52,15 +51,6 @@ class ThreadNotingHost final : public SimulatorHost {
   mutable std::mutex mutex_;  // Guards threads_.
   std::vector<uint32_t> threads_;
 };
-
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 TEST(InputWorkersThreadsTest, AToggledInputSendsItsEventsAndKeysFromTheWorkers) {
   DeviceTable table;
@@ -95,9 +85,9 @@ TEST(InputWorkersThreadsTest, AToggledInputSendsItsEventsAndKeysFromTheWorkers) 
   const uint32_t inputThread = input.threadId();
 
   driver.SetInput(0, 1, 1);
-  EXPECT_TRUE(WaitUntil([&] { return host.recorded.events().size() >= 1 && keyboard.strokes().size() >= 2; }));
+  EXPECT_TRUE(testing::WaitUntil([&] { return host.recorded.events().size() >= 1 && keyboard.strokes().size() >= 2; }));
   driver.SetInput(0, 1, 0);
-  EXPECT_TRUE(WaitUntil([&] { return host.recorded.events().size() >= 2 && keyboard.strokes().size() >= 4; }));
+  EXPECT_TRUE(testing::WaitUntil([&] { return host.recorded.events().size() >= 2 && keyboard.strokes().size() >= 4; }));
 
   uint32_t exitCode = 0;
   EXPECT_TRUE(sendKeys.Stop(&exitCode, -1));

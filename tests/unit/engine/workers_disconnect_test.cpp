@@ -6,12 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <chrono>
 #include <cstring>
-#include <functional>
 #include <initializer_list>
 #include <optional>
-#include <thread>
 
 #include "devices/card_driver.h"
 #include "devices/device.h"
@@ -23,6 +20,7 @@
 #include "simdata/simulator_host.h"
 #include "tests/support/recording_keyboard.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/wait_until.h"
 
 namespace pvex {
 namespace {
@@ -63,15 +61,6 @@ class CountingHost final : public SimulatorHost {
   uint8_t* FlightBase() override { return nullptr; }
   std::atomic<int> reads{0};
 };
-
-bool WaitUntil(const std::function<bool()>& done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
-}
 
 // A card with one input line (with a key macro) and one direct output port whose first lamp
 // reads a token variable.
@@ -118,12 +107,12 @@ TEST(WorkersDisconnectTest, ACardFailingUnderOneWorkerIsDroppedByAll) {
       worker->Start();
       worker->Run();
     }
-    EXPECT_TRUE(WaitUntil([&] { return !Connected(failing); }));
+    EXPECT_TRUE(testing::WaitUntil([&] { return !Connected(failing); }));
     // A few more passes of the input and output workers after the failure.
     const int reads = driver.healthyReads.load();
     const int tokenReads = host.reads.load();
-    EXPECT_TRUE(
-        WaitUntil([&] { return driver.healthyReads.load() >= reads + 3 && host.reads.load() >= tokenReads + 3; }));
+    EXPECT_TRUE(testing::WaitUntil(
+        [&] { return driver.healthyReads.load() >= reads + 3 && host.reads.load() >= tokenReads + 3; }));
     uint32_t exitCode = 0;
     for (CThread* worker : std::initializer_list<CThread*>{&sendKeys, &input, &output}) {
       EXPECT_TRUE(worker->Stop(&exitCode, -1));

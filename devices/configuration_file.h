@@ -3,7 +3,8 @@
 // Opening configuration files: for reading, and for replacing a file safely. A replacement is
 // written to a temporary file beside the target (same folder, name + ".tmp") and put in place of
 // the target only when it is complete and on the disk, so a save that fails midway leaves the
-// old file as it was. Main thread only.
+// old file as it was. A complete new file that cannot take the target's place stays beside it,
+// so the configuration it holds is not lost. Main thread only.
 
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,8 @@
 
 namespace pvex {
 
+class Clock;
+
 struct FileErrorInfo {
   FileCause cause = FileCause::kNone;
   uint32_t systemCode = 0;  // the platform's error code
@@ -21,9 +24,13 @@ struct FileErrorInfo {
 
 class ReplacementFile : public ArchiveFile {
  public:
-  // Puts the written bytes on the disk and the new file in place of the target; throws
-  // FileError (the temporary file is removed then and the target left alone).
-  virtual void Commit() = 0;
+  // Puts the written bytes on the disk and the new file in place of the target. On Windows a
+  // replace that another program blocks for a moment (a virus scanner, an indexer or a sync
+  // client holding a file open: access denied or a sharing violation) is tried again every
+  // 100 ms for about a second, waiting on `clock`. Throws FileError and leaves the target
+  // alone: when only the replace failed, the complete temporary file is kept and the message
+  // says where; when the bytes could not be put on the disk, it is removed.
+  virtual void Commit(Clock& clock) = 0;
   // Removes the temporary file; the target stays as it was. Destruction without Commit does
   // the same.
   virtual void Discard() = 0;
@@ -61,5 +68,9 @@ ConfigurationFileSystem& PlatformConfigurationFileSystem();
 
 // The temporary file a replacement of `path` is written to.
 std::string ReplacementPathFor(const std::string& path);
+
+// The error of a replace that failed with the platform's `systemCode` after the new file was
+// complete; its message says that the new file was kept as `temporary`.
+FileError KeptReplacementError(FileCause cause, uint32_t systemCode, const std::string& temporary);
 
 }  // namespace pvex

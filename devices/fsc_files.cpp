@@ -34,14 +34,16 @@ ConfigurationFileSystem& FscFiles::files() {
   return services_.files != nullptr ? *services_.files : PlatformConfigurationFileSystem();
 }
 
+Clock& FscFiles::clock() { return services_.clock != nullptr ? *services_.clock : SystemClock(); }
+
 void FscFiles::LogLoadError(const std::string& message) {
   services_.log->Append("\nThe fsc file could not be opened because of this error:\n" +
                         message.substr(0, kMessageTextLimit) + "\n");
 }
 
+// The whole message: it may name the file the new configuration was kept in.
 void FscFiles::LogSaveError(const std::string& message) {
-  services_.log->Append("\nThe fsc file could not be saved because of this error:\n" +
-                        message.substr(0, kMessageTextLimit) + "\n");
+  services_.log->Append("\nThe fsc file could not be saved because of this error:\n" + message + "\n");
 }
 
 bool FscFiles::Load(const std::string& path) {
@@ -74,7 +76,7 @@ bool FscFiles::Load(const std::string& path) {
 
   if (services_.view != nullptr && services_.view->Exists()) services_.view->StopRefreshTimer();
   services_.workers->PauseWorkers();
-  (services_.clock != nullptr ? *services_.clock : SystemClock()).SleepMs(kSettleMs);
+  clock().SleepMs(kSettleMs);
   table.DeleteAll();
 
   SerializeServices serialize;
@@ -142,7 +144,7 @@ bool FscFiles::Save(const std::string& path) {
     }
   }
   try {
-    file->Commit();
+    file->Commit(clock());
   } catch (const FileError& e) {
     LogSaveError(e.message());
     return false;

@@ -37,7 +37,7 @@ struct FscFileServices {
   WorkerControl* workers = nullptr;          // required
   LogFile* log = nullptr;                    // required
   MessageBoxes* boxes = nullptr;             // required
-  Clock* clock = nullptr;                    // null: the system clock
+  Clock* clock = nullptr;                    // null: the system clock (the waits of Load and Save)
   KeyNameSource* keyNames = nullptr;         // null: events of obsolete files lose their ids
   ConfigurationView* view = nullptr;         // null: no window
   ConfigurationFileSystem* files = nullptr;  // null: the platform's files
@@ -55,14 +55,17 @@ class FscFiles {
   bool Load(const std::string& path);
 
   // Writes every device with settings, in slot order, to a new file that replaces the old one
-  // only when complete. False, with the old file as it was, when the new one cannot be created
-  // or written; a device that cannot be stored is left out (logged) and the others are saved.
+  // only when complete. False, with the old file as it was, when the new one cannot be created,
+  // written or put in place; a complete new file that could not replace the old one is kept
+  // beside it, and the log line says where. A device that cannot be stored is left out (logged)
+  // and the others are saved.
   bool Save(const std::string& path);
 
  private:
   void LogLoadError(const std::string& message);
   void LogSaveError(const std::string& message);
   ConfigurationFileSystem& files();
+  Clock& clock();
 
   FscFileServices services_;
 };

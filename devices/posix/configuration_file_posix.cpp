@@ -112,23 +112,29 @@ class PosixReplacement final : public ReplacementOn<PosixFile> {
       : ReplacementOn(fd, 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
   ~PosixReplacement() override { Discard(); }
 
-  void Commit() override {
+  // Not tried again: POSIX replaces a file that others hold open, so a failed rename stays failed.
+  void Commit(Clock& /*clock*/) override {
     if (file_.fd() < 0) throw FileError(FileCause::kGeneric, 0, "The new file was already closed.");
     int error = 0;
     if (::fsync(file_.fd()) != 0) error = errno;
     const int closeError = file_.CloseNow();
     if (error == 0) error = closeError;
-    if (error == 0 && ::rename(temporary_.c_str(), target_.c_str()) != 0) error = errno;
     if (error != 0) {
-      ::unlink(temporary_.c_str());
+      // Not known to be whole on the disk: not worth keeping.
+      Discard();
       ThrowFileError("Replacing the file", error);
     }
-    committed_ = true;
+    // From here the temporary file is either the target or kept for the user: never removed.
+    const std::string temporary = std::move(temporary_);
+    temporary_.clear();
+    if (::rename(temporary.c_str(), target_.c_str()) != 0) {
+      const int renameError = errno;
+      throw KeptReplacementError(CauseOf(renameError), static_cast<uint32_t>(renameError), temporary);
+    }
     SyncFolder();
   }
 
   void Discard() override {
-    if (committed_) return;
     file_.CloseNow();
     if (!temporary_.empty()) ::unlink(temporary_.c_str());
     temporary_.clear();
@@ -145,9 +151,8 @@ class PosixReplacement final : public ReplacementOn<PosixFile> {
     ::close(dir);
   }
 
-  std::string temporary_;
+  std::string temporary_;  // empty once the file is in place, kept or removed
   std::string target_;
-  bool committed_ = false;
 };
 
 class PosixFileSystem final : public ConfigurationFileSystem {

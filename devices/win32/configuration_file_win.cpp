@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "devices/configuration_file.h"
+#include "platform/clock.h"
 #include "platform/system_error.h"
 
 namespace pvex {
@@ -123,41 +124,58 @@ class WinFile final : public ArchiveFile {
   uint64_t position_ = 0;
 };
 
+// Replace attempts while another program holds the target or the new file open: the first and
+// ten more, 100 ms apart, about a second in all.
+constexpr int kReplaceAttempts = 11;
+constexpr uint32_t kReplaceRetryMs = 100;
+
 class WinReplacement final : public ReplacementOn<WinFile> {
  public:
   WinReplacement(HANDLE handle, std::string temporary, std::string target)
       : ReplacementOn(handle, 0), temporary_(std::move(temporary)), target_(std::move(target)) {}
   ~WinReplacement() override { Discard(); }
 
-  void Commit() override {
+  void Commit(Clock& clock) override {
     if (file_.handle() == INVALID_HANDLE_VALUE)
       throw FileError(FileCause::kGeneric, 0, "The new file was already closed.");
     DWORD error = 0;
     if (!FlushFileBuffers(file_.handle())) error = GetLastError();
     const DWORD closeError = file_.CloseNow();
     if (error == 0) error = closeError;
-    if (error == 0 &&
-        !MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-      error = GetLastError();
-    }
     if (error != 0) {
-      DeleteFileA(temporary_.c_str());
+      // Not known to be whole on the disk: not worth keeping.
+      Discard();
       ThrowFileError("Replacing the file", error);
     }
-    committed_ = true;
+    error = MoveIntoPlace(clock);
+    // From here the temporary file is either the target or kept for the user: never removed.
+    const std::string temporary = std::move(temporary_);
+    temporary_.clear();
+    if (error != 0) throw KeptReplacementError(CauseOf(error), error, temporary);
   }
 
   void Discard() override {
-    if (committed_) return;
     file_.CloseNow();
     if (!temporary_.empty()) DeleteFileA(temporary_.c_str());
     temporary_.clear();
   }
 
  private:
-  std::string temporary_;
+  // The error of the last attempt, or 0.
+  DWORD MoveIntoPlace(Clock& clock) {
+    for (int attempt = 1;; ++attempt) {
+      if (MoveFileExA(temporary_.c_str(), target_.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        return 0;
+      }
+      const DWORD error = GetLastError();
+      const bool blocked = error == ERROR_ACCESS_DENIED || error == ERROR_SHARING_VIOLATION;
+      if (!blocked || attempt == kReplaceAttempts) return error;
+      clock.SleepMs(kReplaceRetryMs);
+    }
+  }
+
+  std::string temporary_;  // empty once the file is in place, kept or removed
   std::string target_;
-  bool committed_ = false;
 };
 
 class WinFileSystem final : public ConfigurationFileSystem {

@@ -21,6 +21,7 @@
 #endif
 
 #include "devices/configuration_file.h"
+#include "platform/clock.h"
 #include "tools/fscjson/fsc_json.h"
 
 namespace {
@@ -77,7 +78,7 @@ int FromJson(const std::string& jsonPath, const std::string& outPath) {
   } catch (const pvex::ArchiveError& e) {
     throw ToolError(jsonPath + ": " + e.message());
   }
-  out->Commit();
+  out->Commit(pvex::SystemClock());
   return 0;
 }
 

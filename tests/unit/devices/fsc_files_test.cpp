@@ -3,14 +3,17 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "devices/configuration_file.h"
@@ -19,6 +22,10 @@
 #include "tests/support/recording_boxes.h"
 #include "tests/support/recording_log.h"
 #include "tests/unit/devices/fsc_golden_bytes.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 namespace pvex {
 namespace {
@@ -44,40 +51,46 @@ class FakeView final : public ConfigurationView {
   std::vector<std::string> statusTexts;
 };
 
-// The platform's replacement files, with writes that fail once `limit` bytes have gone out.
-class FailingFiles final : public ConfigurationFileSystem {
+// The platform's replacement files, with writes that fail once `writeLimit` bytes have gone out
+// and `beforeCommit` run just before the new file is put in place.
+class MeddlingFiles final : public ConfigurationFileSystem {
  public:
-  explicit FailingFiles(uint64_t limit) : limit_(limit) {}
+  MeddlingFiles(uint64_t writeLimit, std::function<void()> beforeCommit = nullptr)
+      : writeLimit_(writeLimit), beforeCommit_(std::move(beforeCommit)) {}
 
   std::unique_ptr<ArchiveFile> OpenForReading(const std::string& path, FileErrorInfo* error) override {
     return PlatformConfigurationFileSystem().OpenForReading(path, error);
   }
   std::unique_ptr<ReplacementFile> CreateReplacement(const std::string& path, FileErrorInfo* error) override {
     auto file = PlatformConfigurationFileSystem().CreateReplacement(path, error);
-    return file ? std::make_unique<Failing>(std::move(file), limit_) : nullptr;
+    return file ? std::make_unique<Meddled>(std::move(file), *this) : nullptr;
   }
 
  private:
-  class Failing final : public ReplacementFile {
+  class Meddled final : public ReplacementFile {
    public:
-    Failing(std::unique_ptr<ReplacementFile> file, uint64_t limit) : file_(std::move(file)), limit_(limit) {}
+    Meddled(std::unique_ptr<ReplacementFile> file, MeddlingFiles& owner) : file_(std::move(file)), owner_(owner) {}
     size_t Read(void* data, size_t size) override { return file_->Read(data, size); }
     void Write(const void* data, size_t size) override {
-      if (file_->Position() + size > limit_) throw FileError(FileCause::kDiskFull, 0, "The disk is full.");
+      if (file_->Position() + size > owner_.writeLimit_) throw FileError(FileCause::kDiskFull, 0, "The disk is full.");
       file_->Write(data, size);
     }
     uint64_t Position() const override { return file_->Position(); }
     uint64_t Length() const override { return file_->Length(); }
     void Seek(uint64_t position) override { file_->Seek(position); }
-    void Commit() override { file_->Commit(); }
+    void Commit(Clock& clock) override {
+      if (owner_.beforeCommit_) owner_.beforeCommit_();
+      file_->Commit(clock);
+    }
     void Discard() override { file_->Discard(); }
 
    private:
     std::unique_ptr<ReplacementFile> file_;
-    uint64_t limit_;
+    MeddlingFiles& owner_;
   };
 
-  uint64_t limit_;
+  uint64_t writeLimit_;
+  std::function<void()> beforeCommit_;
 };
 
 std::string EndOfFileLine() {
@@ -97,13 +110,13 @@ class FscFilesTest : public ::testing::Test {
   }
   void TearDown() override { fs::remove_all(folder_); }
 
-  FscFiles Files(ConfigurationFileSystem* files = nullptr) {
+  FscFiles Files(ConfigurationFileSystem* files = nullptr, Clock* clock = nullptr) {
     FscFileServices services;
     services.table = table_.get();
     services.workers = &workers_;
     services.log = &log_;
     services.boxes = &boxes_;
-    services.clock = &clock_;
+    services.clock = clock != nullptr ? clock : &clock_;
     services.view = &view_;
     services.files = files;
     return FscFiles(std::move(services));
@@ -135,8 +148,8 @@ class FscFilesTest : public ::testing::Test {
     std::ofstream out(path_, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
   }
-  std::vector<uint8_t> ReadFile() const {
-    std::ifstream in(path_, std::ios::binary);
+  std::vector<uint8_t> ReadFile(const std::string& path = {}) const {
+    std::ifstream in(path.empty() ? path_ : path, std::ios::binary);
     return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
   }
   std::vector<std::string> LoadedNames() const {
@@ -303,7 +316,7 @@ TEST_F(FscFilesTest, ASaveThatFailsMidwayLeavesTheOldFileAsItWas) {
   for (size_t slot = 0; slot < 3; ++slot) Add(slot, "New " + std::to_string(slot));
   const uint64_t oneRecord = Record("New 0").bytes.size();
 
-  FailingFiles failing(oneRecord + 10);
+  MeddlingFiles failing(oneRecord + 10);
   EXPECT_FALSE(Files(&failing).Save(path_));
   EXPECT_EQ(ReadFile(), old);
   EXPECT_FALSE(fs::exists(ReplacementPathFor(path_))) << "the unfinished file is removed";
@@ -313,31 +326,102 @@ TEST_F(FscFilesTest, ASaveThatFailsMidwayLeavesTheOldFileAsItWas) {
   EXPECT_EQ(workers_.calls, (std::vector<std::string>{"pause", "run"})) << "a failed save resumes the workers";
 }
 
-TEST_F(FscFilesTest, ASaveOverAFileThatIsOpenElsewhereNeverLeavesItHalfWritten) {
+TEST_F(FscFilesTest, ANewFileThatCannotReplaceTheOldOneIsKeptBesideIt) {
+  // Another program puts a folder where the file goes while the new one is written.
+  MeddlingFiles meddling(UINT64_MAX, [&] { fs::create_directories(fs::path(path_) / "held"); });
+  Add(0, "New");
+  const std::string kept = ReplacementPathFor(path_);
+
+  EXPECT_FALSE(Files(&meddling).Save(path_));
+  EXPECT_TRUE(fs::is_directory(fs::path(path_) / "held")) << "the target is left alone";
+  EXPECT_EQ(ReadFile(kept), Record("New").bytes) << "the user's configuration is not lost";
+  ASSERT_EQ(log_.entries().size(), 1u);
+  EXPECT_EQ(
+      log_.entries()[0].rfind("\nThe fsc file could not be saved because of this error:\nThe new file was kept as " +
+                                  kept + " because the old file could not be replaced: ",
+                              0),
+      0u)
+      << log_.entries()[0];
+  EXPECT_TRUE(view_.statusTexts.empty());
+  EXPECT_EQ(workers_.calls, (std::vector<std::string>{"pause", "run"}));
+}
+
+#ifdef _WIN32
+// A clock whose sleeps run `alarm` once they reach `afterMs`: another program that lets go of a
+// file after a while.
+class AlarmClock final : public Clock {
+ public:
+  AlarmClock(uint32_t afterMs, std::function<void()> alarm) : afterMs_(afterMs), alarm_(std::move(alarm)) {}
+  uint32_t NowMs() override { return slept_; }
+  void SleepMs(uint32_t milliseconds) override {
+    slept_ += milliseconds;
+    if (alarm_ && slept_ >= afterMs_) std::exchange(alarm_, nullptr)();
+  }
+  uint32_t slept() const { return slept_; }
+
+ private:
+  uint32_t afterMs_;
+  std::function<void()> alarm_;
+  uint32_t slept_ = 0;
+};
+
+// Windows does not replace a file that another program holds open: a virus scanner, an indexer
+// or a sync client does so for a moment, and the save waits about a second for it.
+TEST_F(FscFilesTest, ASaveWaitsAboutASecondForAFileThatAnotherProgramHoldsOpen) {
+  const std::vector<uint8_t> old = Bytes().Append(Record("Old")).bytes;
+  Add(0, "New");
+  const std::string kept = ReplacementPathFor(path_);
+  struct Case {
+    const char* name;
+    uint32_t releasedAfterMs;
+    bool saved;
+    uint32_t waitedMs;
+  } const cases[] = {
+      {"released after 150 ms", 150, true, 200},
+      {"held throughout", UINT32_MAX, false, 1000},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteFile(old);
+    log_.Clear();
+    HANDLE holder = CreateFileA(path_.c_str(), GENERIC_READ, /*dwShareMode=*/0, nullptr, OPEN_EXISTING,
+                                FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+    const auto release = [&holder] {
+      CloseHandle(holder);
+      holder = INVALID_HANDLE_VALUE;
+    };
+    AlarmClock clock(c.releasedAfterMs, release);
+
+    EXPECT_EQ(Files(nullptr, &clock).Save(path_), c.saved);
+    if (holder != INVALID_HANDLE_VALUE) release();
+    EXPECT_EQ(clock.slept(), c.waitedMs);
+    if (c.saved) {
+      EXPECT_EQ(ReadFile(), Record("New").bytes);
+      EXPECT_FALSE(fs::exists(kept));
+      EXPECT_TRUE(log_.entries().empty());
+    } else {
+      EXPECT_EQ(ReadFile(), old);
+      EXPECT_EQ(ReadFile(kept), Record("New").bytes);
+      ASSERT_EQ(log_.entries().size(), 1u);
+      EXPECT_NE(log_.entries()[0].find("The new file was kept as " + kept), std::string::npos) << log_.entries()[0];
+    }
+  }
+  EXPECT_EQ(view_.statusTexts, std::vector<std::string>{"Interface file : " + table_->configPath});
+}
+#else
+TEST_F(FscFilesTest, ASaveOverAFileThatIsOpenElsewhereLeavesTheReaderTheOldFileWhole) {
   const std::vector<uint8_t> old = Bytes().Append(Record("Old")).bytes;
   WriteFile(old);
   Add(0, "New");
   std::ifstream reader(path_, std::ios::binary);
   ASSERT_TRUE(reader.is_open());
-#ifdef _WIN32
-  // Windows does not replace a file that is open: the finished new file is dropped and the old
-  // one stays as it was.
-  EXPECT_FALSE(Files().Save(path_));
-  EXPECT_EQ(ReadFile(), old);
-  ASSERT_EQ(log_.entries().size(), 1u);
-  EXPECT_EQ(log_.entries()[0].rfind(
-                "\nThe fsc file could not be saved because of this error:\nReplacing the file failed: ", 0),
-            0u)
-      << log_.entries()[0];
-  EXPECT_TRUE(view_.statusTexts.empty());
-#else
-  // The new file takes the name; the reader goes on reading the old one whole.
   EXPECT_TRUE(Files().Save(path_));
   EXPECT_EQ(ReadFile(), Record("New").bytes);
   EXPECT_EQ(std::vector<uint8_t>(std::istreambuf_iterator<char>(reader), std::istreambuf_iterator<char>()), old);
-#endif
   EXPECT_FALSE(fs::exists(ReplacementPathFor(path_)));
 }
+#endif
 
 TEST_F(FscFilesTest, ASaveThatCannotCreateItsFileOnlyLogs) {
   const std::string missingFolder = (folder_ / "missing" / "orla.fsc").string();

@@ -1,0 +1,289 @@
+#include "configui/config_window.h"
+
+#include "configui/configui_ids.h"
+#include "devices/worker_control.h"
+#include "module/app_settings.h"
+#include "platform/clock.h"
+
+namespace pvex {
+namespace {
+
+// Marks the window busy for the time of one command, so that a timer tick or a message that a
+// modal dialog's loop delivers meanwhile does not run into the half-done command.
+class BusyScope {
+ public:
+  explicit BusyScope(bool& busy) : busy_(busy), was_(busy) { busy_ = true; }
+  ~BusyScope() { busy_ = was_; }
+  BusyScope(const BusyScope&) = delete;
+  BusyScope& operator=(const BusyScope&) = delete;
+
+ private:
+  bool& busy_;
+  bool was_;
+};
+
+}  // namespace
+
+CConfigWindow::CConfigWindow(ConfigWindowHost& host, const ConfigWindowViews& views)
+    : host_(host),
+      treeView_(views.tree),
+      pageArea_(views.pageArea),
+      menu_(views.menu),
+      frame_(views.frame),
+      pickers_(views.pickers),
+      files_(views.files),
+      tree_(views.tree),
+      selection_(tree_, views.pageArea, pageSets_, host.table()),
+      liveView_(tree_, selection_, pageSets_, views.pageArea),
+      commands_(host, tree_, selection_, views.frame),
+      fileCommands_(host, views.frame) {}
+
+void CConfigWindow::OnCreate() {
+  SettingsStore& settings = host_.settings();
+  options_.hideUnusedItems = ReadSetting(settings, "HideItems", SettingsReader::kDeviceTree) != 0;
+  options_.hideInactivePorts = ReadSetting(settings, "HidePorts", SettingsReader::kDeviceTree) != 0;
+  options_.hideInactiveModes = ReadSetting(settings, "HideModes", SettingsReader::kDeviceTree) != 0;
+  menu_.SetChecked(ID_HIDE_UNUSED_ITEMS, options_.hideUnusedItems);
+  menu_.SetChecked(ID_HIDE_INACTIVE_PORTS, options_.hideInactivePorts);
+  menu_.SetChecked(ID_HIDE_INACTIVE_MODES, options_.hideInactiveModes);
+}
+
+void CConfigWindow::RebuildTree() {
+  frame_.StopTimer();
+  tree_.BuildTree(host_.table(), options_);
+  selection_.ForgetTreeItem();
+  liveView_.ForgetTabIcons();
+  frame_.StartTimer(kTimerAfterBuildMs);
+}
+
+void CConfigWindow::OnShown() {
+  BusyScope busy(busy_);
+  if (TreeNode* node = tree_.NodeOf(selection_.current().treeItem)) {
+    node->bold = false;
+    node->colour = kTreeTextDefault;
+    treeView_.SetBold(node->handle, false);
+  }
+  selection_.SetDevice(0);
+  selection_.ForgetTreeItem();
+  if (TreeItem root = tree_.applicationSettingsItem()) {
+    selection_.SelectItem(root);
+  } else {
+    selection_.ShowPageSet(PageSetId::kApplicationSettings);
+  }
+  frame_.StartTimer(kTimerWhenShownMs);
+  host_.table().TakeSnapshot();
+  RebuildTree();
+  // The tree shows "Application Settings" as selected, which its page already is.
+  if (TreeItem root = tree_.applicationSettingsItem()) treeView_.Select(root);
+}
+
+void CConfigWindow::OnHidden() {
+  frame_.StopTimer();
+  selection_.LeaveItem();
+}
+
+void CConfigWindow::OnTimer() {
+  if (busy_) return;
+  liveView_.Tick(host_.table(), options_, host_.clock().NowMs());
+}
+
+void CConfigWindow::OnTreeLeftClick(TreeItem item, bool onItem) {
+  if (busy_) return;
+  selection_.LeaveItem();
+  if (item == nullptr) return;
+  treeView_.Select(item);
+  if (onItem && item != selection_.current().treeItem) selection_.SelectItem(item);
+}
+
+void CConfigWindow::OnTreeDoubleClick(TreeItem item, bool onItem) {
+  if (busy_ || item == nullptr) return;
+  treeView_.Select(item);
+  if (TreeNode* node = tree_.NodeOf(item); node != nullptr && node->IsItem()) commands_.DisableItem(*node);
+  if (item != selection_.current().treeItem) OnTreeLeftClick(item, onItem);
+}
+
+void CConfigWindow::OnTreeRightClick(TreeItem item, bool onItem) {
+  if (busy_) return;
+  OnTreeLeftClick(item, onItem);
+  ShowDeviceTools(item);
+}
+
+void CConfigWindow::OnTreeKeyboardSelection(TreeItem item) {
+  if (busy_ || item == nullptr || item == selection_.current().treeItem) return;
+  selection_.LeaveItem();
+  selection_.SelectItem(item);
+}
+
+void CConfigWindow::ShowDeviceTools(TreeItem item) {
+  BusyScope busy(busy_);
+  TreeNode* node = tree_.NodeOf(item);
+  const CDevice* device = node != nullptr ? host_.table().device(node->device) : nullptr;
+  const uint32_t command = frame_.TrackDeviceTools(DeviceToolsStateFor(node, device, options_));
+  if (command == 0) return;
+  if (node != nullptr && commands_.Execute(command, *node)) return;
+  busy_ = false;  // the menu is closed; the command runs as if chosen from the menu bar
+  OnCommand(command);
+}
+
+bool CConfigWindow::OnCommand(uint32_t command) {
+  if (busy_) return true;
+  BusyScope busy(busy_);
+  switch (command) {
+    case IDC_SAVE_AND_EXIT:
+      if (!locked_) SaveAndExit();
+      return true;
+    case IDC_CANCEL:
+    case ID_FILE_EXIT:
+      if (!locked_) CancelEdits();
+      return true;
+    case ID_FILE_LOAD:
+      LoadFile();
+      return true;
+    case ID_FILE_SAVE:
+      fileCommands_.Save();
+      return true;
+    case ID_FILE_SAVE_AS:
+      fileCommands_.SaveAs();
+      return true;
+    case ID_SOFTWARE_VERSION_CHECK:
+      host_.CheckForUpdates();
+      return true;
+    case ID_HELP_TOPICS:
+      host_.OpenHelpFile();
+      return true;
+    case ID_ABOUT:
+      frame_.ShowAbout();
+      return true;
+    case ID_REFRESH_DEVICE_LIST:
+      host_.RefreshDevices();
+      return true;
+    case ID_HIDE_UNUSED_ITEMS:
+      ToggleOption("HideItems", options_.hideUnusedItems, command);
+      return true;
+    case ID_HIDE_INACTIVE_PORTS:
+      ToggleOption("HidePorts", options_.hideInactivePorts, command);
+      return true;
+    case ID_HIDE_INACTIVE_MODES:
+      ToggleOption("HideModes", options_.hideInactiveModes, command);
+      return true;
+    case ID_EXPAND_ALL:
+      commands_.ExpandAll(true);
+      return true;
+    case ID_COLLAPSE_ALL:
+      commands_.ExpandAll(false);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void CConfigWindow::ToggleOption(const char* name, bool& option, uint32_t command) {
+  option = ToggleHideOption(host_.settings(), name, option ? 1 : 0) != 0;
+  menu_.SetChecked(command, option);
+  // The item that was selected stays selected when the new tree still lists it.
+  const Selection before = selection_.current();
+  commands_.ExpandAll(false);
+  RebuildTree();
+  TreeItem again = nullptr;
+  if (CDevice* device = host_.table().device(before.device)) {
+    switch (before.kind) {
+      case kTreeInput:
+        again = device->inputTreeItems[before.item];
+        break;
+      case kTreeDirectOutput:
+        again = device->directOutputTreeItems[before.item];
+        break;
+      case kTreeMuxOutput:
+        again = device->muxOutputTreeItems[before.item];
+        break;
+      case kTreePortDisplay:
+        again = device->portDisplayTreeItems[before.port];
+        break;
+      default:
+        break;
+    }
+  }
+  if (again != nullptr) {
+    treeView_.Select(again);
+    treeView_.EnsureVisible(again);
+    selection_.SelectItem(again);
+  } else if (before.treeItem != nullptr) {
+    selection_.ClearSelection();
+  }
+}
+
+void CConfigWindow::LoadFile() {
+  if (!fileCommands_.Load()) return;
+  frame_.SetStatusText("Interface file : " + host_.table().configPath);
+  selection_.ClearSelection();
+  host_.RefreshDevices();
+  RebuildTree();
+  if (TreeItem root = tree_.applicationSettingsItem()) {
+    treeView_.Select(root);
+    selection_.SelectItem(root);
+  }
+}
+
+void CConfigWindow::SaveAndExit() {
+  selection_.LeaveItem();
+  frame_.StopTimer();
+  WorkerControl& workers = host_.workers();
+  workers.PauseWorkers();
+  DeviceTable& table = host_.table();
+  for (size_t slot = 0; slot < kMaxDevices; ++slot) {
+    const CDevice* device = table.device(slot);
+    if (device != nullptr && device->pendingRemoval != 0) table.DeleteDevice(slot);
+  }
+  const bool saved = fileCommands_.Save();
+  workers.RunWorkers();
+  // A failed save leaves the window open (its box said so), so that the user can save elsewhere.
+  if (!saved && table.configPath != "NONE") {
+    frame_.StartTimer(kTimerAfterBuildMs);
+    return;
+  }
+  frame_.Hide();
+}
+
+void CConfigWindow::CancelEdits() {
+  selection_.LeaveItem();
+  frame_.StopTimer();
+  {
+    WorkerControl& workers = host_.workers();
+    workers.PauseWorkers();
+    host_.table().RestoreSnapshot();
+    workers.RunWorkers();
+  }
+  selection_.ForgetTreeItem();
+  frame_.Hide();
+}
+
+void CConfigWindow::BeforeDeviceRefresh() {
+  selection_.LeaveItem();
+  selection_.ClearSelection();
+  frame_.StopTimer();
+}
+
+void CConfigWindow::AfterDeviceRefresh() { RebuildTree(); }
+
+std::string CConfigWindow::TreeItemText(TreeItem item) { return item != nullptr ? treeView_.Label(item) : std::string(); }
+
+TreeItem CConfigWindow::TreeParent(TreeItem item) { return item != nullptr ? treeView_.Parent(item) : nullptr; }
+
+std::string CConfigWindow::TreeBaseLabel(TreeItem item) {
+  const TreeNode* node = tree_.NodeOf(item);
+  return node != nullptr ? node->BaseLabel() : std::string();
+}
+
+void CConfigWindow::SetTreeItemText(TreeItem item, const std::string& text) {
+  if (item != nullptr) treeView_.SetLabel(item, text);
+}
+
+MessageBoxes& CConfigWindow::boxes() { return host_.boxes(); }
+
+void CConfigWindow::LockWindow(bool locked) {
+  locked_ = locked;
+  frame_.EnableCloseButtons(!locked);
+  menu_.EnableTopLevel(!locked);
+}
+
+}  // namespace pvex

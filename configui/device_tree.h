@@ -1,0 +1,69 @@
+#pragma once
+
+// CTreeDevices: builds the device tree from the device table and keeps a node for every item
+// (kind, device slot, port, item, label base, colour, bold, icon). Building also decides which
+// items the card can use: it sets each listed item's hardwareEnabled flag, and disables the
+// unusable items of a connected device.
+//
+// Main thread only. The nodes live until the next BuildTree; the tree items point to them, and
+// the devices keep the items' handles (inputTreeItems ...).
+
+#include <deque>
+#include <string>
+
+#include "configui/ui_ports.h"
+#include "devices/device_table.h"
+
+namespace pvex {
+
+struct TreeOptions {
+  bool hideUnusedItems = false;
+  bool hideInactivePorts = false;
+  bool hideInactiveModes = false;
+};
+
+// "Port %s" with letters for these models, "JP %d" for the others.
+bool ModelNamesPortsByLetter(uint16_t modelCode);
+// "Port A" ... or "JP 1" ...: the label of port p of a device.
+std::string PortLabel(uint16_t modelCode, size_t port);
+// "%d : %s": an item's label from its base label and description.
+std::string ItemLabel(const std::string& baseLabel, const std::string& description);
+
+// The icon an item, port node or folder shows for the device's state now.
+TreeIcon IconOfNode(const CDevice& device, const TreeNode& node);
+// Whether any settings record of the item (or, for a port's display node, of the port) is set.
+bool ItemHasSettings(const CDevice& device, uint32_t kind, size_t index);
+
+class CTreeDevices {
+ public:
+  explicit CTreeDevices(TreeView& view) : view_(view) {}
+
+  // Deletes every tree item and adds them again: the two roots, one node per device of
+  // deviceOrder that is not pendingRemoval, with its ports, folders and items.
+  void BuildTree(DeviceTable& table, const TreeOptions& options);
+
+  // Adds the tree item of an input that has none (hidden as unused), under its folder in
+  // item-index order. Returns the new item.
+  TreeItem AddInputItem(CDevice& device, TreeNode& folder, size_t input);
+
+  TreeItem applicationSettingsItem() const { return applicationSettings_; }
+  TreeItem localDevicesItem() const { return localDevices_; }
+  TreeNode* NodeOf(TreeItem item) const { return item != nullptr ? view_.NodeOf(item) : nullptr; }
+  TreeView& view() const { return view_; }
+  size_t nodeCount() const { return nodes_.size(); }
+
+ private:
+  TreeNode* NewNode(uint32_t kind, size_t device, size_t port, size_t item);
+  TreeItem Add(TreeItem parent, const std::string& label, TreeNode* node, TreeIcon icon);
+  void AddDevice(CDevice& device, size_t slot, const TreeOptions& options);
+  void AddPortSubtree(CDevice& device, size_t slot, TreeItem parent, size_t port, const TreeOptions& options);
+  void AddItems(CDevice& device, size_t slot, TreeItem parent, uint32_t kind, size_t port, TreeItem folder,
+                const TreeOptions& options);
+
+  TreeView& view_;
+  std::deque<TreeNode> nodes_;  // stable addresses: the tree items point here
+  TreeItem applicationSettings_ = nullptr;
+  TreeItem localDevices_ = nullptr;
+};
+
+}  // namespace pvex

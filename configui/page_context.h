@@ -1,0 +1,59 @@
+#pragma once
+
+// What the pages share: the current selection and the device it names, the tree labels, the
+// pickers, the file dialog and message boxes. One context serves every page; a page never
+// reaches into another page. Main thread only.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+
+#include "configui/selection.h"
+
+namespace pvex {
+
+class CDevice;
+class MessageBoxes;
+
+// The two catalogues a picker chooses from.
+enum class Catalogue : uint8_t { kEvents, kTokens };
+
+class Pickers {
+ public:
+  virtual ~Pickers() = default;
+  // Shows the catalogue's picker modally. The chosen entry's catalogue index (0 is the empty
+  // entry), or nullopt when the user cancelled.
+  virtual std::optional<size_t> Pick(Catalogue catalogue) = 0;
+};
+
+class FileChooser {
+ public:
+  virtual ~FileChooser() = default;
+  // A file-open dialog; `filter` as "Name (*.x)|*.x|...||". The full path, or nullopt.
+  virtual std::optional<std::string> ChooseFileToOpen(const std::string& filter,
+                                                      const std::string& defaultExtension) = 0;
+};
+
+class PageContext {
+ public:
+  virtual ~PageContext() = default;
+  virtual const Selection& selection() = 0;
+  // The selected device, or null when no item is selected or its slot is empty.
+  virtual CDevice* SelectedDevice() = 0;
+
+  // Tree labels: the text of an item, its parent, and the base label the tree keeps for it
+  // (the item's number, or "Multiplexed Outputs").
+  virtual std::string TreeItemText(TreeItem item) = 0;
+  virtual TreeItem TreeParent(TreeItem item) = 0;
+  virtual std::string TreeBaseLabel(TreeItem item) = 0;
+  virtual void SetTreeItemText(TreeItem item, const std::string& text) = 0;
+
+  virtual Pickers& pickers() = 0;
+  virtual FileChooser& files() = 0;
+  virtual MessageBoxes& boxes() = 0;
+  // While a page records keys, the window cannot be closed: its two buttons and its menu bar
+  // are disabled.
+  virtual void LockWindow(bool locked) = 0;
+};
+
+}  // namespace pvex

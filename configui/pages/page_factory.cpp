@@ -1,0 +1,16 @@
+#include "configui/pages/page_factory.h"
+
+#include "configui/configui_ids.h"
+#include "configui/pages/placeholder_page.h"
+
+namespace pvex {
+
+std::unique_ptr<Page> MakePage(int templateId, PageSetId /*set*/, PageControls& /*controls*/,
+                               PageContext& /*context*/) {
+  switch (templateId) {
+    default:
+      return std::make_unique<PlaceholderPage>();
+  }
+}
+
+}  // namespace pvex

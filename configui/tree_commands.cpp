@@ -1,0 +1,202 @@
+#include "configui/tree_commands.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "configui/configui_ids.h"
+#include "devices/device_commands.h"
+#include "devices/worker_control.h"
+
+namespace pvex {
+namespace {
+
+// The workers are paused while many settings change at once, and run again at the end.
+class PausedWorkers {
+ public:
+  explicit PausedWorkers(WorkerControl& workers) : workers_(workers) { workers_.PauseWorkers(); }
+  ~PausedWorkers() { workers_.RunWorkers(); }
+  PausedWorkers(const PausedWorkers&) = delete;
+  PausedWorkers& operator=(const PausedWorkers&) = delete;
+
+ private:
+  WorkerControl& workers_;
+};
+
+const std::string& DescriptionOf(const CDevice& device, const TreeNode& node) {
+  switch (node.kind) {
+    case kTreeInput:
+      return device.inputNotes[node.item].description;
+    case kTreeDirectOutput:
+      return device.directOutputNotes[node.item].description;
+    case kTreeMuxOutput:
+      return device.muxOutputNotes[node.item].description;
+    default:
+      return device.portNotes[node.port].description;
+  }
+}
+
+}  // namespace
+
+DeviceToolsMenuState DeviceToolsStateFor(const TreeNode* node, const CDevice* device, const TreeOptions& options) {
+  DeviceToolsMenuState state;
+  state.enabled = {ID_REFRESH_DEVICE_LIST, ID_HIDE_UNUSED_ITEMS, ID_HIDE_INACTIVE_PORTS, ID_HIDE_INACTIVE_MODES,
+                   ID_EXPAND_ALL, ID_COLLAPSE_ALL};
+  if (options.hideUnusedItems) state.checked.push_back(ID_HIDE_UNUSED_ITEMS);
+  if (options.hideInactivePorts) state.checked.push_back(ID_HIDE_INACTIVE_PORTS);
+  if (options.hideInactiveModes) state.checked.push_back(ID_HIDE_INACTIVE_MODES);
+  if (node == nullptr) return state;
+  switch (node->kind) {
+    case kTreeDeviceConnected:
+      state.enabled.insert(state.enabled.end(), {ID_CLEAR_DEVICE_SETTINGS, ID_TRANSFER_SETTINGS, ID_REMOVE_DEVICE});
+      break;
+    case kTreeDeviceNotConnected:
+      state.enabled.insert(state.enabled.end(), {ID_TRANSFER_SETTINGS, ID_REMOVE_DEVICE});
+      break;
+    case kTreeInput:
+    case kTreeDirectOutput:
+    case kTreeMuxOutput:
+      state.enabled.insert(state.enabled.end(), {ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS});
+      if (device != nullptr && ItemShowsDisabled(*device, static_cast<ItemKind>(node->kind), node->item)) {
+        state.checked.push_back(ID_DISABLE_ITEM);
+      }
+      break;
+    case kTreePortDisplay:
+      state.enabled.push_back(ID_CLEAR_ITEM_SETTINGS);
+      break;
+    default:
+      break;
+  }
+  return state;
+}
+
+bool TreeCommands::Execute(uint32_t command, TreeNode& node) {
+  switch (command) {
+    case ID_CLEAR_DEVICE_SETTINGS:
+      if (node.kind == kTreeDeviceConnected) ClearDeviceSettings(node);
+      return true;
+    case ID_TRANSFER_SETTINGS:
+      if (node.IsDevice()) TransferSettings(node);
+      return true;
+    case ID_REMOVE_DEVICE:
+      if (node.IsDevice()) RemoveDevice(node);
+      return true;
+    case ID_DISABLE_ITEM:
+      if (node.IsItem()) DisableItem(node);
+      return true;
+    case ID_CLEAR_ITEM_SETTINGS:
+      if (node.IsItem() || node.kind == kTreePortDisplay) ClearItemSettings(node);
+      return true;
+    default:
+      return false;
+  }
+}
+
+void TreeCommands::ClearDeviceSettings(TreeNode& node) {
+  CDevice* device = host_.table().device(node.device);
+  if (device == nullptr) return;
+  {
+    PausedWorkers paused(host_.workers());
+    pvex::ClearDeviceSettings(*device);
+  }
+  RelabelDevice(*device);
+  selection_.ReloadPages();
+}
+
+void TreeCommands::TransferSettings(TreeNode& node) {
+  DeviceTable& table = host_.table();
+  const CDevice* source = table.device(node.device);
+  if (source == nullptr) return;
+  const std::vector<size_t> targets = TransferTargets(table, node.device);
+  std::vector<std::string> names;
+  for (const size_t slot : targets) {
+    const char* name = table.device(slot)->identity.deviceName;
+    names.emplace_back(name, strnlen(name, kIdentityTextSize));
+  }
+  const std::optional<size_t> chosen = frame_.ChooseTransferTarget(names);
+  // The dialog is modal: the table may have changed while it was open.
+  if (!chosen || *chosen >= targets.size()) return;
+  source = table.device(node.device);
+  CDevice* target = table.device(targets[*chosen]);
+  if (source == nullptr || target == nullptr || target == source) return;
+  {
+    PausedWorkers paused(host_.workers());
+    pvex::TransferSettings(*source, *target);
+  }
+  RelabelDevice(*target);
+  if (selection_.current().device == targets[*chosen]) selection_.ReloadPages();
+}
+
+void TreeCommands::RemoveDevice(TreeNode& node) {
+  CDevice* device = host_.table().device(node.device);
+  if (device == nullptr) return;
+  pvex::RemoveDevice(*device);
+  const bool selectedOnDevice = selection_.current().device == node.device;
+  if (selectedOnDevice) selection_.ForgetTreeItem();
+  const TreeItem item = node.handle;
+  device->deviceTreeItem = nullptr;
+  tree_.view().DeleteItem(item);
+  if (TreeItem root = tree_.applicationSettingsItem()) {
+    tree_.view().Select(root);
+    selection_.SelectItem(root);
+  }
+  selection_.SetDevice(0);
+  frame_.StartTimer(100);
+}
+
+void TreeCommands::DisableItem(TreeNode& node) {
+  if (selection_.current().treeItem != node.handle) return;
+  CDevice* device = host_.table().device(node.device);
+  if (device == nullptr) return;
+  if (!ToggleItemDisabled(*device, static_cast<ItemKind>(node.kind), node.item)) return;
+  node.icon = IconOfNode(*device, node);
+  tree_.view().SetIcon(node.handle, node.icon);
+  selection_.RefreshStatus();
+}
+
+void TreeCommands::ClearItemSettings(TreeNode& node) {
+  CDevice* device = host_.table().device(node.device);
+  if (device == nullptr) return;
+  {
+    PausedWorkers paused(host_.workers());
+    pvex::ClearItemSettings(*device, static_cast<ItemKind>(node.kind), node.item);
+  }
+  RelabelItem(node.handle, *device);
+  if (selection_.current().treeItem == node.handle) selection_.ReloadPages();
+}
+
+void TreeCommands::RelabelItem(TreeItem item, const CDevice& device) {
+  const TreeNode* node = tree_.NodeOf(item);
+  if (node == nullptr) return;
+  tree_.view().SetLabel(item, ItemLabel(node->BaseLabel(), DescriptionOf(device, *node)));
+}
+
+void TreeCommands::RelabelDevice(CDevice& device) {
+  tree_.view().SetRedraw(false);
+  for (TreeItem item : device.inputTreeItems) RelabelItem(item, device);
+  for (TreeItem item : device.directOutputTreeItems) RelabelItem(item, device);
+  for (TreeItem item : device.muxOutputTreeItems) RelabelItem(item, device);
+  for (TreeItem item : device.portDisplayTreeItems) RelabelItem(item, device);
+  tree_.view().SetRedraw(true);
+}
+
+void TreeCommands::ExpandAll(bool expand) {
+  TreeView& view = tree_.view();
+  view.SetRedraw(false);
+  // Depth first over every item, without recursion.
+  std::vector<TreeItem> pending;
+  for (TreeItem root = tree_.applicationSettingsItem(); root != nullptr; root = view.NextSibling(root)) {
+    pending.push_back(root);
+  }
+  while (!pending.empty()) {
+    const TreeItem item = pending.back();
+    pending.pop_back();
+    const TreeItem first = view.FirstChild(item);
+    if (first == nullptr) continue;
+    view.Expand(item, expand);
+    for (TreeItem child = first; child != nullptr; child = view.NextSibling(child)) pending.push_back(child);
+  }
+  view.SetRedraw(true);
+}
+
+}  // namespace pvex

@@ -1,0 +1,47 @@
+#pragma once
+
+// The tree's "Device Tools" commands and the Tools menu's tree options: which entries the popup
+// offers for an item, and what each command does to the device table and the tree. Commands
+// that replace many settings at once pause the workers, so that no worker reads a text while
+// it is being replaced. Main thread only.
+
+#include <cstdint>
+
+#include "configui/config_window_host.h"
+#include "configui/device_tree.h"
+#include "configui/item_selection.h"
+
+namespace pvex {
+
+// The "Device Tools" popup for a tree item (null: no item under the cursor).
+DeviceToolsMenuState DeviceToolsStateFor(const TreeNode* node, const CDevice* device, const TreeOptions& options);
+
+class TreeCommands {
+ public:
+  TreeCommands(ConfigWindowHost& host, CTreeDevices& tree, ItemSelection& selection, WindowFrame& frame)
+      : host_(host), tree_(tree), selection_(selection), frame_(frame) {}
+
+  // Runs a "Device Tools" command for the item it was chosen on. False for other commands.
+  bool Execute(uint32_t command, TreeNode& node);
+
+  // "Disable item" for a tree item: acts only on the selected item whose port can use it.
+  void DisableItem(TreeNode& node);
+  // "Expand all" / "Collapse all", drawn once at the end.
+  void ExpandAll(bool expand);
+
+ private:
+  void ClearDeviceSettings(TreeNode& node);
+  void TransferSettings(TreeNode& node);
+  void RemoveDevice(TreeNode& node);
+  void ClearItemSettings(TreeNode& node);
+  // Labels of a device's items after their descriptions changed.
+  void RelabelDevice(CDevice& device);
+  void RelabelItem(TreeItem item, const CDevice& device);
+
+  ConfigWindowHost& host_;
+  CTreeDevices& tree_;
+  ItemSelection& selection_;
+  WindowFrame& frame_;
+};
+
+}  // namespace pvex

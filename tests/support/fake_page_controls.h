@@ -1,0 +1,145 @@
+#pragma once
+
+// The controls of one page in memory, behaving as the Windows controls do where the pages rely
+// on it: setting a single-line edit's text raises kTextChanged (EN_CHANGE), a multi-line edit's
+// does not; selecting a list item from code raises nothing; clicking an auto check box toggles
+// it before the click arrives; a sorted list places items by text. Declare each control's kind
+// before the page is used (undeclared ids behave as static texts).
+//
+// User actions (Type, Click, Choose, LeaveFocus, Slide) raise the events a user's action
+// raises, so a test drives a page as a person would.
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "configui/page.h"
+#include "configui/page_controls.h"
+
+namespace pvex::testing {
+
+class FakePageControls final : public PageControls {
+ public:
+  enum class Kind { kStatic, kEdit, kMultiLineEdit, kButton, kCheckBox, kRadio, kCombo, kList, kSortedList, kSlider };
+
+  struct Control {
+    Kind kind = Kind::kStatic;
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+    bool shown = true;
+    std::vector<std::pair<std::string, intptr_t>> items;
+    int selected = -1;
+    int minimum = 0;
+    int maximum = 100;
+    int tickStep = 1;
+    int position = 0;
+  };
+
+  void Attach(Page* page) { page_ = page; }
+  void Declare(int id, Kind kind) { controls_[id].kind = kind; }
+  template <class... Ids>
+  void DeclareAll(Kind kind, Ids... ids) {
+    (Declare(ids, kind), ...);
+  }
+
+  // PageControls.
+  void SetText(int id, const std::string& text) override {
+    Control& c = controls_[id];
+    c.text = text;
+    if (c.kind == Kind::kEdit) Raise(id, ControlEvent::kTextChanged);
+  }
+  std::string Text(int id) override { return controls_[id].text; }
+  void SetCheck(int id, bool checked) override { controls_[id].checked = checked; }
+  bool IsChecked(int id) override { return controls_[id].checked; }
+  void Enable(int id, bool enabled) override { controls_[id].enabled = enabled; }
+  bool IsEnabled(int id) override { return controls_[id].enabled; }
+  void Show(int id, bool shown) override { controls_[id].shown = shown; }
+  void SetFocus(int id) override { focus = id; }
+  void ClearList(int id) override {
+    controls_[id].items.clear();
+    controls_[id].selected = -1;
+  }
+  int AddListItem(int id, const std::string& text, intptr_t data) override {
+    Control& c = controls_[id];
+    auto at = c.items.end();
+    if (c.kind == Kind::kSortedList) {
+      at = std::upper_bound(c.items.begin(), c.items.end(), text,
+                            [](const std::string& t, const auto& item) { return t < item.first; });
+    }
+    const int index = static_cast<int>(at - c.items.begin());
+    c.items.insert(at, {text, data});
+    return index;
+  }
+  int ListCount(int id) override { return static_cast<int>(controls_[id].items.size()); }
+  std::string ListItemText(int id, int index) override {
+    const Control& c = controls_[id];
+    return index >= 0 && index < static_cast<int>(c.items.size()) ? c.items[index].first : std::string();
+  }
+  intptr_t ListItemData(int id, int index) override {
+    const Control& c = controls_[id];
+    return index >= 0 && index < static_cast<int>(c.items.size()) ? c.items[index].second : -1;
+  }
+  void SelectListItem(int id, int index) override {
+    Control& c = controls_[id];
+    c.selected = index >= 0 && index < static_cast<int>(c.items.size()) ? index : -1;
+    if (c.kind == Kind::kCombo) c.text = c.selected >= 0 ? c.items[c.selected].first : std::string();
+  }
+  int SelectedListItem(int id) override { return controls_[id].selected; }
+  void SetSliderRange(int id, int minimum, int maximum, int tickStep) override {
+    Control& c = controls_[id];
+    c.minimum = minimum;
+    c.maximum = maximum;
+    c.tickStep = tickStep;
+    c.position = std::clamp(c.position, minimum, maximum);
+  }
+  void SetSliderPosition(int id, int position) override {
+    Control& c = controls_[id];
+    c.position = std::clamp(position, c.minimum, c.maximum);
+  }
+  int SliderPosition(int id) override { return controls_[id].position; }
+  void Beep() override { ++beeps; }
+
+  // A user's actions.
+  void Type(int id, const std::string& text) {
+    controls_[id].text = text;
+    Raise(id, ControlEvent::kTextChanged);
+  }
+  void Click(int id) {
+    Control& c = controls_[id];
+    if (!c.enabled) return;
+    if (c.kind == Kind::kCheckBox) c.checked = !c.checked;
+    if (c.kind == Kind::kRadio) c.checked = true;
+    Raise(id, ControlEvent::kClicked);
+  }
+  void Choose(int id, int index) {
+    SelectListItem(id, index);
+    Raise(id, ControlEvent::kSelectionChanged);
+  }
+  void DoubleClick(int id, int index) {
+    SelectListItem(id, index);
+    Raise(id, ControlEvent::kDoubleClicked);
+  }
+  void LeaveFocus(int id) { Raise(id, ControlEvent::kFocusLost); }
+  void Slide(int id, int position) {
+    SetSliderPosition(id, position);
+    Raise(id, ControlEvent::kScrolled);
+  }
+
+  const Control& control(int id) { return controls_[id]; }
+
+  int focus = 0;
+  int beeps = 0;
+
+ private:
+  void Raise(int id, ControlEvent event) {
+    if (page_ != nullptr) page_->OnControlEvent(id, event);
+  }
+
+  Page* page_ = nullptr;
+  std::map<int, Control> controls_;
+};
+
+}  // namespace pvex::testing

@@ -22,18 +22,25 @@ std::string DeviceNameOf(const DeviceIdentity& identity) {
 
 enum class Match { kNone, kSerial, kModelName, kVirtual };
 
-Match MatchOf(const CDevice& device, const DeviceIdentity& card, SettingsStore& settings) {
-  if (device.identity.typeCode != card.typeCode || device.identity.modelCode != card.modelCode) return Match::kNone;
-  const std::string cardSerial = BoundedText(card.serialNumber, sizeof card.serialNumber);
-  const std::string deviceSerial = BoundedText(device.identity.serialNumber, sizeof device.identity.serialNumber);
-  if (deviceSerial == cardSerial && cardSerial.compare(0, 3, "N/A") != 0) return Match::kSerial;
-  if (BoundedText(device.identity.modelName, sizeof device.identity.modelName) ==
-      BoundedText(card.modelName, sizeof card.modelName)) {
-    return Match::kModelName;
+// Whether a device passes one test of matching for a card. Only devices of the card's type and
+// model code pass any test; a serial number beginning with "N/A" names no card.
+bool Passes(Match test, const CDevice& device, const DeviceIdentity& card) {
+  if (device.identity.typeCode != card.typeCode || device.identity.modelCode != card.modelCode) return false;
+  switch (test) {
+    case Match::kSerial: {
+      const std::string cardSerial = BoundedText(card.serialNumber, sizeof card.serialNumber);
+      return cardSerial.compare(0, 3, "N/A") != 0 &&
+             BoundedText(device.identity.serialNumber, sizeof device.identity.serialNumber) == cardSerial;
+    }
+    case Match::kModelName:
+      return BoundedText(device.identity.modelName, sizeof device.identity.modelName) ==
+             BoundedText(card.modelName, sizeof card.modelName);
+    case Match::kVirtual:
+      return true;
+    case Match::kNone:
+      break;
   }
-  // Read at the point of use: the user may have changed it since the last detection.
-  if (settings.ReadInt("Settings", "AutoMatch", 0) != 0 && device.connected == 0) return Match::kVirtual;
-  return Match::kNone;
+  return false;
 }
 
 std::string LogLineOf(Match match, const std::string& name) {
@@ -85,29 +92,55 @@ void DetectCards(DetectionServices& services, std::vector<std::string>& log) {
   }
 }
 
-void MatchCard(DetectionServices& services, int card, size_t devicesBeforeDetection, std::vector<std::string>& log) {
-  DeviceTable& table = services.table;
-  const DeviceIdentity& identity = table.detectedIdentities[card];
-  const DeviceStatus& status = table.detectedStatuses[card];
-  const std::string name = DeviceNameOf(identity);
-  for (const size_t slot : table.deviceOrder) {
-    CDevice* device = table.device(slot);
-    if (device == nullptr) continue;
-    const Match match = MatchOf(*device, identity, services.settings);
-    if (match == Match::kNone) continue;
-    log.push_back(LogLineOf(match, name));
-    Bind(*device, identity, status);
-    return;
+// Binds every card that has no device yet to the first device of deviceOrder that passes `test`
+// and that no card has taken in this run. Every device was unbound at the start of the run, so
+// `connected` marks exactly the devices taken since.
+void BindBy(Match test, DeviceTable& table, std::vector<Match>& matches) {
+  for (int card = 0; card < table.detectedCount; ++card) {
+    if (matches[card] != Match::kNone) continue;
+    const DeviceIdentity& identity = table.detectedIdentities[card];
+    for (const size_t slot : table.deviceOrder) {
+      CDevice* device = table.device(slot);
+      if (device == nullptr || device->connected != 0 || !Passes(test, *device, identity)) continue;
+      Bind(*device, identity, table.detectedStatuses[card]);
+      matches[card] = test;
+      break;
+    }
   }
-  if (devicesBeforeDetection >= kMaxDevices) return;
-  log.push_back(StringPrintf("RiruVorer device %s found.\n", name.c_str()));
+}
+
+// A new device for a card that fits none, in the first empty slot; none when every slot is taken.
+void CreateDevice(DeviceTable& table, int card) {
   const size_t slot = table.FirstEmptySlot();
   if (slot >= kMaxDevices) return;
   table.devices[slot] = std::make_unique<CDevice>();
   CDevice& device = *table.devices[slot];
-  Bind(device, identity, status);
+  Bind(device, table.detectedIdentities[card], table.detectedStatuses[card]);
   device.autoCreated = 1;
   table.deviceOrder.push_back(slot);
+}
+
+// Matching runs by strength of match over all cards, not card by card down deviceOrder, so that
+// each card gets a device of its own and each device at most one card: a card that only shares
+// a model name never takes the device that carries another attached card's serial number, and
+// two cards of one model never end up on one device.
+void MatchCards(DetectionServices& services, size_t devicesBeforeDetection, std::vector<std::string>& log) {
+  DeviceTable& table = services.table;
+  std::vector<Match> matches(static_cast<size_t>(table.detectedCount), Match::kNone);
+  BindBy(Match::kSerial, table, matches);
+  BindBy(Match::kModelName, table, matches);
+  // Read at the point of use: the user may have changed it since the last detection.
+  if (services.settings.ReadInt("Settings", "AutoMatch", 0) != 0) BindBy(Match::kVirtual, table, matches);
+  // One line per card, in detection order, whichever pass bound it.
+  for (int card = 0; card < table.detectedCount; ++card) {
+    const std::string name = DeviceNameOf(table.detectedIdentities[card]);
+    if (matches[card] != Match::kNone) {
+      log.push_back(LogLineOf(matches[card], name));
+    } else if (devicesBeforeDetection < kMaxDevices) {
+      log.push_back(StringPrintf("RiruVorer device %s found.\n", name.c_str()));
+      CreateDevice(table, card);
+    }
+  }
 }
 
 void WarnAboutMissingDevices(DetectionServices& services) {
@@ -131,9 +164,7 @@ void DetectAndMatch(DetectionServices& services) {
   ForgetPreviousBinding(services.table);
   const size_t devicesBeforeDetection = services.table.deviceOrder.size();
   DetectCards(services, log);
-  for (int card = 0; card < services.table.detectedCount; ++card) {
-    MatchCard(services, card, devicesBeforeDetection, log);
-  }
+  MatchCards(services, devicesBeforeDetection, log);
   services.log.AppendBatch(log);
   WarnAboutMissingDevices(services);
   services.workers.RunWorkers();

@@ -58,6 +58,17 @@ class DetectionTest : public ::testing::Test {
     return lines;
   }
 
+  // Per device of deviceOrder, the card bound to it ("card 1") or "none".
+  std::vector<std::string> Binding() const {
+    std::vector<std::string> binding;
+    for (const size_t slot : table_.deviceOrder) {
+      const CDevice* device = table_.device(slot);
+      const bool bound = device != nullptr && device->connected != 0;
+      binding.push_back(bound ? "card " + std::to_string(device->identity.driverHandle) : "none");
+    }
+    return binding;
+  }
+
   DeviceTable table_;
   FakeCardDriver driver_;
   testing::RecordingLog log_;
@@ -110,29 +121,110 @@ TEST_F(DetectionTest, EachCardBindsByTheFirstTestItPasses) {
   }
 }
 
-TEST_F(DetectionTest, AnEarlierModelNameMatchWinsOverALaterSerialMatch) {
-  CDevice& first = AddStored("PV-1", "999");
-  CDevice& second = AddStored("PV-9", "123");
-  AttachCard("Card", "PV-1", "123");
-  Detect();
-  EXPECT_EQ(MatchLines(), std::vector<std::string>{"Similar matching device Card found.\n"});
-  EXPECT_EQ(first.connected, 1u);
-  EXPECT_EQ(second.connected, 0u);
-}
+struct StoredSpec {
+  const char* modelName;
+  const char* serial;
+};
 
-// Serial and model-name matches take a device whether or not a card is bound to it already (the
-// later card's identity stays); only AutoMatch looks for a device without a card.
-TEST_F(DetectionTest, OnlyAutoMatchSkipsADeviceThatAlreadyHasACard) {
-  settings_.Set("AutoMatch", 1u);
-  CDevice& stored = AddStored("PV-1", "123");
-  AttachCard("First", "PV-1", "123");
-  AttachCard("Second", "PV-1", "123");
-  AttachCard("Third", "PV-7", "777");
-  Detect();
-  EXPECT_EQ(MatchLines(), (std::vector<std::string>{"Matching device First found.\n", "Matching device Second found.\n",
-                                                    "RiruVorer device Third found.\n"}));
-  EXPECT_STREQ(stored.identity.deviceName, "Second");
-  EXPECT_EQ(table_.deviceOrder.size(), 2u);
+struct CardSpec {
+  const char* name;
+  const char* modelName;
+  const char* serial;
+  uint16_t modelCode = 2;
+};
+
+struct SeveralCardsCase {
+  const char* name;
+  std::vector<StoredSpec> stored;
+  std::vector<CardSpec> cards;
+  bool autoMatch;
+  std::vector<std::string> expectedLines;
+  // Per device of deviceOrder, the card bound to it ("card 1") or "none".
+  std::vector<std::string> expectedBinding;
+};
+
+// Each card gets a device of its own, chosen by the strongest test any free device passes, and
+// a second detection (Refresh) keeps every card on the same device.
+TEST_F(DetectionTest, SeveralCardsEachTakeADeviceOfTheirOwn) {
+  const SeveralCardsCase cases[] = {
+      {"first start, two cards of one model",
+       {},
+       {{"Left", "PV-1", "123"}, {"Right", "PV-1", "456"}},
+       false,
+       {"RiruVorer device Left found.\n", "RiruVorer device Right found.\n"},
+       {"card 0", "card 1"}},
+      {"first start, three cards of one model",
+       {},
+       {{"Left", "PV-1", "123"}, {"Middle", "PV-1", "456"}, {"Right", "PV-1", "789"}},
+       false,
+       {"RiruVorer device Left found.\n", "RiruVorer device Middle found.\n", "RiruVorer device Right found.\n"},
+       {"card 0", "card 1", "card 2"}},
+      {"stored 123 and 456, cards detected 456 then 123",
+       {{"PV-1", "123"}, {"PV-1", "456"}},
+       {{"Left", "PV-1", "456"}, {"Right", "PV-1", "123"}},
+       false,
+       {"Matching device Left found.\n", "Matching device Right found.\n"},
+       {"card 1", "card 0"}},
+      {"a serial match wins over an earlier model-name match",
+       {{"PV-1", "999"}, {"PV-9", "123"}},
+       {{"Card", "PV-1", "123"}},
+       false,
+       {"Matching device Card found.\n"},
+       {"none", "card 0"}},
+      {"the model-name match of an earlier card waits for the serial matches",
+       {{"PV-1", "999"}, {"PV-9", "123"}},
+       {{"Left", "PV-1", "555"}, {"Right", "PV-1", "123"}},
+       false,
+       {"Similar matching device Left found.\n", "Matching device Right found.\n"},
+       {"card 0", "card 1"}},
+      {"a model-name match wins over an earlier free device",
+       {{"PV-9", "111"}, {"PV-1", "222"}},
+       {{"Card", "PV-1", "333"}},
+       true,
+       {"Similar matching device Card found.\n"},
+       {"none", "card 0"}},
+      {"both serials N/A with equal model names",
+       {{"PV-1", "N/A"}, {"PV-1", "N/A"}},
+       {{"Left", "PV-1", "N/A"}, {"Right", "PV-1", "N/A"}},
+       false,
+       {"Similar matching device Left found.\n", "Similar matching device Right found.\n"},
+       {"card 0", "card 1"}},
+      {"a second card with a taken serial gets a new device",
+       {{"PV-1", "123"}},
+       {{"Left", "PV-1", "123"}, {"Right", "PV-1", "123"}},
+       true,
+       {"Matching device Left found.\n", "RiruVorer device Right found.\n"},
+       {"card 0", "card 1"}},
+      {"AutoMatch takes free devices only, and lines keep the detection order",
+       {{"PV-1", "123"}, {"PV-2", "999"}},
+       {{"First", "PV-5", "555"}, {"Second", "PV-1", "123"}, {"Third", "PV-5", "556"}, {"Other", "PV-1", "1", 3}},
+       true,
+       {"Virtual device First found.\n", "Matching device Second found.\n", "RiruVorer device Third found.\n",
+        "RiruVorer device Other found.\n"},
+       {"card 1", "card 0", "card 2", "card 3"}},
+  };
+  for (const SeveralCardsCase& test : cases) {
+    SCOPED_TRACE(test.name);
+    table_.DeleteAll();
+    driver_.cards.clear();
+    log_.Clear();
+    settings_ = testing::MemorySettings();
+    if (test.autoMatch) settings_.Set("AutoMatch", 1u);
+    for (const StoredSpec& stored : test.stored) AddStored(stored.modelName, stored.serial);
+    for (const CardSpec& card : test.cards) AttachCard(card.name, card.modelName, card.serial, 1, card.modelCode);
+    Detect();
+    EXPECT_EQ(MatchLines(), test.expectedLines);
+    EXPECT_EQ(Binding(), test.expectedBinding);
+    for (size_t slot : table_.deviceOrder) {
+      const CDevice& device = *table_.device(slot);
+      if (device.connected == 0) continue;
+      const DeviceIdentity& card = driver_.cards[device.identity.driverHandle].identity;
+      EXPECT_STREQ(device.identity.deviceName, card.deviceName) << "the card's own identity is kept";
+      EXPECT_STREQ(device.identity.serialNumber, card.serialNumber);
+    }
+    Detect();
+    EXPECT_EQ(Binding(), test.expectedBinding) << "after a second detection";
+  }
 }
 
 TEST_F(DetectionTest, AnUnmatchedCardKeepsOneDeviceOverRepeatedDetections) {

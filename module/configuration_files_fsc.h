@@ -23,8 +23,8 @@ class FscConfigurationFiles final : public ConfigurationFiles {
   // The default-file load at start: Load.
   bool LoadDefault(const std::string& path) override { return Load(path); }
   // The file commands and "Save && Exit". False when there is no application object.
-  bool Load(const std::string& path);
-  bool Save(const std::string& path);
+  bool Load(const std::string& path) override;
+  bool Save(const std::string& path) override;
 
  private:
   CModuleApp* (*app_)();

@@ -91,6 +91,8 @@ class CModuleApp final : public WorkerControl {
 
   // The message hooks' work: WM_INITMENU with the menu bar, WM_COMMAND's first parameter.
   void OnCommand(uintptr_t wParam);
+  // A keyboard message of the main thread's loop that the configuration window takes.
+  bool PreTranslateWindowMessage(void* message) { return services_.window->PreTranslateMessage(message); }
 
   DeviceTable deviceTable;
   std::string moduleFolder;

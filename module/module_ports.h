@@ -14,6 +14,10 @@ class ConfigurationFiles {
   // The default-file load at start: pauses the workers and replaces the device table with the
   // file's devices (the workers stay paused until detection resumes them). True on success.
   virtual bool LoadDefault(const std::string& path) = 0;
+  // The window's file commands: Load leaves the workers paused (the refresh that follows
+  // resumes them); Save pauses and resumes them itself. True on success.
+  virtual bool Load(const std::string& /*path*/) { return false; }
+  virtual bool Save(const std::string& /*path*/) { return false; }
 };
 
 class ConfigWindow {
@@ -34,6 +38,10 @@ class ConfigWindow {
   virtual void StopRefreshTimer() {}
   // The first pane of the status bar ("Interface file : %s" after a save).
   virtual void SetStatusText(const std::string& /*text*/) {}
+  // A keyboard message on its way from the simulator's message loop: true when the window
+  // handled it as dialog navigation (Tab, arrows, Enter, Esc), so that the loop must drop it.
+  // The simulator's loop knows nothing of the window, so the message hook asks here.
+  virtual bool PreTranslateMessage(void* /*message*/) { return false; }
 };
 
 // The menu hook and the command hook on the simulator's main thread.

@@ -12,7 +12,8 @@ namespace pvex {
 
 class CModuleApp;
 
-std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow();
+// The window finds the application object through `app` when it is created.
+std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow(CModuleApp* (*app)());
 // The hooks find the application object through `app` at every call (it exists only while the
 // library is loaded).
 std::unique_ptr<MessageHooks> CreatePlatformMessageHooks(CModuleApp* (*app)());

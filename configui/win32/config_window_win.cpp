@@ -1,92 +1,77 @@
 #include <windows.h>
 
-#include "configui/configui_ids.h"
+#include <memory>
+
+#include "configui/win32/config_window_dialog_win.h"
+#include "module/module_app.h"
 #include "module/platform_module_ports.h"
-#include "module/version_check.h"
-#include "module/win32/module_instance_win.h"
-#include "platform/system_error.h"
 
 namespace pvex {
 namespace {
 
-// Keeps the two buttons at the bottom right corner when the window is resized.
-void PlaceButtons(HWND window) {
-  RECT client{};
-  GetClientRect(window, &client);
-  const int ids[] = {IDCANCEL, IDOK};
-  int right = client.right - 8;
-  for (const int id : ids) {
-    HWND button = GetDlgItem(window, id);
-    RECT bounds{};
-    GetWindowRect(button, &bounds);
-    const int width = bounds.right - bounds.left;
-    const int height = bounds.bottom - bounds.top;
-    SetWindowPos(button, nullptr, right - width, client.bottom - 8 - height, 0, 0,
-                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    right -= width + 6;
-  }
-}
-
-INT_PTR CALLBACK ConfigWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM /*lParam*/) {
-  switch (message) {
-    case WM_INITDIALOG:
-      PlaceButtons(window);
-      return TRUE;
-    case WM_SIZE:
-      PlaceButtons(window);
-      return TRUE;
-    case WM_COMMAND:
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        ShowWindow(window, SW_HIDE);
-        return TRUE;
-      }
-      if (LOWORD(wParam) == ID_SOFTWARE_VERSION_CHECK) {
-        RunOnDemandVersionCheck();
-        return TRUE;
-      }
-      break;
-    case WM_CLOSE:
-      ShowWindow(window, SW_HIDE);
-      return TRUE;
-    default:
-      break;
-  }
-  return FALSE;
-}
-
+// The module's configuration window: the dialog and its logic, made hidden by module_init.
 class Win32ConfigWindow final : public ConfigWindow {
  public:
+  explicit Win32ConfigWindow(CModuleApp* (*app)()) : app_(app) {}
   ~Win32ConfigWindow() override { Destroy(); }
 
   bool Create(std::string* errorText) override {
-    if (window_ != nullptr) return true;
-    window_ = CreateDialogParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_CONFIG_WINDOW), nullptr, ConfigWindowProc, 0);
-    if (window_ == nullptr) {
-      if (errorText != nullptr) *errorText = ErrorMessageText(GetLastError());
+    if (dialog_) return true;
+    CModuleApp* app = app_ != nullptr ? app_() : nullptr;
+    if (app == nullptr) {
+      if (errorText != nullptr) *errorText = "The configuration window has no application.";
       return false;
     }
+    auto dialog = std::make_unique<ConfigWindowDialog>(*app);
+    if (!dialog->Create(errorText)) return false;
+    dialog_ = std::move(dialog);
     return true;
   }
 
-  bool Exists() override { return window_ != nullptr && IsWindow(window_); }
+  bool Exists() override { return dialog_ && IsWindow(dialog_->handle()); }
 
   void Show() override {
     if (!Exists()) return;
-    ShowWindow(window_, IsIconic(window_) ? SW_RESTORE : SW_SHOW);
-    SetWindowPos(window_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    HWND window = dialog_->handle();
+    ShowWindow(window, IsIconic(window) ? SW_RESTORE : SW_SHOW);
+    SetWindowPos(window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(window);
   }
 
-  void Destroy() override {
-    if (window_ != nullptr && IsWindow(window_)) DestroyWindow(window_);
-    window_ = nullptr;
+  void Destroy() override { dialog_.reset(); }
+
+  void BeforeDeviceRefresh() override {
+    if (CConfigWindow* logic = Logic()) logic->BeforeDeviceRefresh();
+  }
+  void AfterDeviceRefresh() override {
+    if (CConfigWindow* logic = Logic()) logic->AfterDeviceRefresh();
+  }
+  void StopRefreshTimer() override {
+    if (CConfigWindow* logic = Logic()) logic->StopRefreshTimer();
+  }
+  void SetStatusText(const std::string& text) override {
+    if (CConfigWindow* logic = Logic()) logic->SetStatusText(text);
+  }
+
+  bool PreTranslateMessage(void* message) override {
+    if (!Exists()) return false;
+    HWND window = dialog_->handle();
+    auto* msg = static_cast<MSG*>(message);
+    if (!IsWindowVisible(window) || (msg->hwnd != window && !IsChild(window, msg->hwnd))) return false;
+    return IsDialogMessageA(window, msg) != FALSE;
   }
 
  private:
-  HWND window_ = nullptr;
+  CConfigWindow* Logic() { return dialog_ ? dialog_->logic() : nullptr; }
+
+  CModuleApp* (*app_)();
+  std::unique_ptr<ConfigWindowDialog> dialog_;
 };
 
 }  // namespace
 
-std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow() { return std::make_unique<Win32ConfigWindow>(); }
+std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow(CModuleApp* (*app)()) {
+  return std::make_unique<Win32ConfigWindow>(app);
+}
 
 }  // namespace pvex

@@ -37,7 +37,7 @@ struct ProductionModule {
         settings(CreatePlatformSettingsStore("Tarvo", ApplicationNameOf(modulePath))),
         host(ModuleImportTableAddress()),
         offsets(host),
-        window(CreatePlatformConfigWindow()),
+        window(CreatePlatformConfigWindow(&TheModuleApp)),
         files(&TheModuleApp) {}
 
   FileLog log;

@@ -31,7 +31,7 @@ class NoMessageHooks final : public MessageHooks {
 
 }  // namespace
 
-std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow() { return std::make_unique<HeadlessConfigWindow>(); }
+std::unique_ptr<ConfigWindow> CreatePlatformConfigWindow(CModuleApp* (*/*app*/)()) { return std::make_unique<HeadlessConfigWindow>(); }
 
 std::unique_ptr<MessageHooks> CreatePlatformMessageHooks(CModuleApp* (*/*app*/)()) {
   return std::make_unique<NoMessageHooks>();

@@ -53,6 +53,14 @@ LRESULT CALLBACK CommandHook(int code, WPARAM wParam, LPARAM lParam) {
     if (message != nullptr && message->message == WM_COMMAND) {
       if (CModuleApp* app = g_app()) app->OnCommand(message->wParam);
     }
+    // Keyboard navigation of the configuration window: it is a modeless dialog in a loop that
+    // does not know it. A message the window took is turned into WM_NULL.
+    auto* removed = reinterpret_cast<MSG*>(lParam);
+    if (removed != nullptr && wParam == PM_REMOVE && removed->message >= WM_KEYFIRST &&
+        removed->message <= WM_KEYLAST) {
+      CModuleApp* app = g_app();
+      if (app != nullptr && app->PreTranslateWindowMessage(removed)) removed->message = WM_NULL;
+    }
   }
   return CallNextHookEx(g_commandHook, code, wParam, lParam);
 }

@@ -65,7 +65,7 @@ void Bind(CDevice& device, const DeviceIdentity& identity, const DeviceStatus& s
   device.CopyStatus(status);
 }
 
-// Unbinds every device and drop the ones the previous detection created.
+// Unbinds every device and drops the ones the previous detection created.
 void ForgetPreviousBinding(DeviceTable& table) {
   for (auto it = table.deviceOrder.begin(); it != table.deviceOrder.end();) {
     const size_t slot = *it++;

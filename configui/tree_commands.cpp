@@ -131,8 +131,12 @@ void TreeCommands::RemoveDevice(TreeNode& node) {
   CDevice* device = host_.table().device(node.device);
   if (device == nullptr) return;
   pvex::RemoveDevice(*device);
-  const bool selectedOnDevice = selection_.current().device == node.device;
-  if (selectedOnDevice) selection_.ForgetTreeItem();
+  // The selected item goes with the device's subtree when it is one of its items.
+  const TreeNode* selected = tree_.NodeOf(selection_.current().treeItem);
+  if (selected != nullptr && selected->device == node.device && !selected->IsDevice() &&
+      selected->kind != kTreeApplicationSettings) {
+    selection_.ForgetTreeItem();
+  }
   const TreeItem item = node.handle;
   device->deviceTreeItem = nullptr;
   tree_.view().DeleteItem(item);

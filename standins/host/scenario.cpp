@@ -1,6 +1,7 @@
 #include "standins/host/scenario.h"
 
 #include "standins/common/text_parse.h"
+#include "standins/host/ui_driver.h"
 
 namespace pvex::standins {
 namespace {
@@ -23,7 +24,8 @@ constexpr Keyword kKeywords[] = {
     {"menu-popup", StepKind::kMenuPopup}, {"command", StepKind::kCommand},
     {"send-command", StepKind::kSendCommand}, {"windows", StepKind::kWindows},
     {"screenshot", StepKind::kScreenshot}, {"boxes", StepKind::kBoxes},
-    {"settings", StepKind::kSettings},
+    {"settings", StepKind::kSettings},  {"ui", StepKind::kUi},
+    {"file-has", StepKind::kFileHas},
 };
 
 Step MakeStep(StepKind kind, int line, const std::string& source) {
@@ -137,6 +139,13 @@ std::string ParseArguments(const std::string& line, const std::vector<std::strin
         return "";
       }
       return "takes ok, yes, no or cancel";
+    case StepKind::kFileHas:
+      step->text = count >= 2 ? words[1] : "";
+      step->value = 0;
+      return count >= 2 ? "" : "takes a file and a text";
+    case StepKind::kUi:
+      step->text = TextAfterWords(line, 1);
+      return count >= 1 && IsUiVerb(words[1]) ? "" : "takes a verb (click, type, tree-click ...; see ui_driver.h)";
   }
   return "is not handled";
 }

@@ -36,13 +36,15 @@ enum class StepKind {
   kScreenshot,   // screenshot <file>
   kBoxes,        // boxes ok|yes|no|cancel
   kSettings,     // settings
+  kUi,           // ui <verb> [arguments]: drives the module's windows (ui_driver.h)
+  kFileHas,      // file-has <file> <text>
 };
 
 struct Step {
   StepKind kind = StepKind::kNote;
   int line = 0;        // in the scenario file; 0 for a step the host adds
   std::string source;  // the step as written
-  std::string text;    // wait-for, note, text, result's procedure, screenshot's file, library, boxes
+  std::string text;    // wait-for, note, text, result's procedure, screenshot's file, library, boxes, ui
   int64_t a = 0;       // ms, id, card, distance, index
   int64_t b = 0;       // line, type, result, size
   int64_t c = 0;       // state, calls

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 #include <utility>
 
 #include "simdata/simulator_host.h"
@@ -145,6 +146,7 @@ int StandInHost::Run() {
     if (window_ == nullptr && std::string(PlatformName()) == "win32") {
       transcript_.Problem("the FS98MAIN window could not be created");
     }
+    if (window_ != nullptr) ui_ = UiDriver::Create(transcript_);
   }
 
   // Load and init run before the message loop, as in the simulator's start.
@@ -167,6 +169,7 @@ int StandInHost::Run() {
   Observe();
   CloseLibrary(driver_.library);
   driver_ = DriverControl{};
+  ui_.reset();
   window_.reset();
   ReportLog();
   boxes_.reset();
@@ -222,6 +225,7 @@ bool StandInHost::Advance() {
     const Step& step = scenario_.steps[next_];
     if (!stepStarted_) {
       stepStarted_ = true;
+      uiPhase_ = 0;
       // wait-for looks at what happened since the last step that was not a wait.
       if (step.kind != StepKind::kWait && step.kind != StepKind::kWaitFor) waitCursor_ = transcript_.LineCount();
       stepStartMs_ = transcript_.ElapsedMs();
@@ -398,6 +402,24 @@ bool StandInHost::RunStep(const Step& step) {
     case StepKind::kBoxes:
       if (boxes_ != nullptr) boxes_->SetAnswer(step.text);
       return true;
+    case StepKind::kFileHas: {
+      const std::string text = TextAfterWords(step.source, 2);
+      std::ifstream file(step.text, std::ios::binary);
+      if (!file) {
+        transcript_.Line("file: " + step.text + " missing");
+        return true;
+      }
+      const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+      transcript_.Line("file: " + step.text + (content.find(text) != std::string::npos ? " has \"" : " lacks \"") +
+                       text + "\"");
+      return true;
+    }
+    case StepKind::kUi:
+      if (ui_ == nullptr) {
+        transcript_.Line("window: none, step skipped");
+        return true;
+      }
+      return ui_->Run(step.text, uiPhase_, elapsed);
     case StepKind::kSettings: {
       const std::vector<std::string> settings = ModuleSettings();
       if (settings.empty()) transcript_.Line("settings: none stored");

@@ -13,6 +13,7 @@
 #include "standins/host/host_platform.h"
 #include "standins/host/scenario.h"
 #include "standins/host/transcript.h"
+#include "standins/host/ui_driver.h"
 #include "standins/qxusb/virtual_card.h"
 
 namespace pvex::standins {
@@ -90,6 +91,8 @@ class StandInHost {
   AircraftModel model_;
   std::unique_ptr<BoxObserver> boxes_;
   std::unique_ptr<MainWindow> window_;
+  std::unique_ptr<UiDriver> ui_;
+  int uiPhase_ = 0;  // of the ui step that runs now
   std::vector<SimulatorLibrary> libraries_;
   std::vector<Watch> watches_;
   DriverControl driver_;

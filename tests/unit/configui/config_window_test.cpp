@@ -121,9 +121,13 @@ TEST_F(ConfigWindowTest, RemovedDeviceComesBackOnCancelAndIsGoneAfterSaveAndExit
   for (bool save : {false, true}) {
     w_.frame.shown = true;
     w_.window.OnShown();
+    Click(InputItem(3));
     w_.frame.menuChoice = ID_REMOVE_DEVICE;
     w_.window.OnTreeRightClick(spare_->deviceTreeItem, true);
     EXPECT_EQ(w_.tree.ChildLabels(w_.window.tree().localDevicesItem()), Strings{"Panel"});
+    // "Application Settings" is selected in place of the item of the other device.
+    EXPECT_FALSE(w_.tree.At(InputItem(3))->bold);
+    EXPECT_EQ(w_.pageArea.shown, PageSetId::kApplicationSettings);
     EXPECT_EQ(w_.frame.timerMs, 100u);
     w_.window.OnCommand(save ? IDC_SAVE_AND_EXIT : IDC_CANCEL);
     EXPECT_FALSE(w_.frame.shown);

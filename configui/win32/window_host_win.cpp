@@ -1,0 +1,42 @@
+#include "configui/win32/window_host_win.h"
+
+#include "module/module_app.h"
+#include "module/version_check.h"
+#include "platform/clock.h"
+#include "platform/shell.h"
+
+namespace pvex {
+
+int OwnedMessageBoxes::Show(const std::string& text, const std::string& caption, uint32_t style) {
+  return MessageBoxA(owner_ != nullptr && IsWindow(owner_) ? owner_ : nullptr, text.c_str(), caption.c_str(), style);
+}
+
+DeviceTable& ModuleWindowHost::table() { return app_.deviceTable; }
+WorkerControl& ModuleWindowHost::workers() { return app_; }
+SettingsStore& ModuleWindowHost::settings() { return *app_.services().settings; }
+
+Clock& ModuleWindowHost::clock() {
+  Clock* clock = app_.services().clock;
+  return clock != nullptr ? *clock : SystemClock();
+}
+
+void ModuleWindowHost::RefreshDevices() { app_.Refresh(); }
+
+bool ModuleWindowHost::LoadConfiguration(const std::string& path) {
+  ConfigurationFiles* files = app_.services().files;
+  return files != nullptr && files->Load(path);
+}
+
+bool ModuleWindowHost::SaveConfiguration(const std::string& path) {
+  ConfigurationFiles* files = app_.services().files;
+  return files != nullptr && files->Save(path);
+}
+
+void ModuleWindowHost::CheckForUpdates() { RunOnDemandVersionCheck(); }
+
+void ModuleWindowHost::OpenHelpFile() {
+  // A missing help file or a failing shell is not reported.
+  (void)PlatformShell().Open("pvex.hlp", app_.moduleFolder + "qxmodules", kShowDefault);
+}
+
+}  // namespace pvex

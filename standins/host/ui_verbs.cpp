@@ -1,0 +1,20 @@
+#include <iterator>
+#include <string>
+
+#include "standins/host/ui_driver.h"
+
+namespace pvex::standins {
+
+bool IsUiVerb(const std::string& verb) {
+  static const char* const kVerbs[] = {
+      "click",      "type",          "settext",    "combo",       "list-dblclick", "focus",
+      "text",       "state",         "tree",       "tree-click",  "tab",           "menu-choose",
+      "menu-command", "menu-state",  "screenshot", "wait-window", "status",        "key",
+  };
+  for (const char* known : kVerbs) {
+    if (verb == known) return true;
+  }
+  return false;
+}
+
+}  // namespace pvex::standins

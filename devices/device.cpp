@@ -1,6 +1,7 @@
 #include "devices/device.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 
@@ -73,6 +74,11 @@ uint16_t Clamp(uint16_t value, size_t limit) {
 }
 
 }  // namespace
+
+uint32_t NextSettingsVersion() {
+  static std::atomic<uint32_t> last{0};
+  return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
 
 ItemRange ItemsOfPort(size_t itemCount, size_t portCount, size_t port) {
   if (portCount == 0) return port == 0 ? ItemRange{0, itemCount} : ItemRange{itemCount, itemCount};
@@ -188,6 +194,7 @@ void CDevice::CopySettings(const CDevice& other) {
   AssignAll(portNotes, other.portNotes);
   AssignAll(portConditions, other.portConditions);
   AssignAll(portDisplays, other.portDisplays);
+  MarkSettingsChanged();
 }
 
 void CDevice::CopyItemFlags(const CDevice& other) {
@@ -195,6 +202,7 @@ void CDevice::CopyItemFlags(const CDevice& other) {
   std::copy(std::begin(other.directOutputItemDisabled), std::end(other.directOutputItemDisabled),
             directOutputItemDisabled);
   std::copy(std::begin(other.muxOutputItemDisabled), std::end(other.muxOutputItemDisabled), muxOutputItemDisabled);
+  MarkSettingsChanged();
 }
 
 void CDevice::ClearSettings() {
@@ -214,6 +222,7 @@ void CDevice::ClearSettings() {
   ResetAll(portNotes);
   ResetAll(portConditions);
   ResetAll(portDisplays);
+  MarkSettingsChanged();
 }
 
 bool CDevice::HasSettings() const {
@@ -233,28 +242,31 @@ void CDevice::ClearItem(ItemKind kind, size_t index) {
       ResetSettings(inputFsKeys[index]);
       ResetSettings(inputSendKeys[index]);
       ResetSettings(inputOffsets[index]);
-      return;
+      break;
     case kItemDirectOutput:
       if (index >= kMaxDirectOutputs) return;
       ResetSettings(directOutputNotes[index]);
       ResetSettings(directOutputConditions[index]);
       ResetSettings(directOutputTokens[index]);
       ResetSettings(directOutputOffsets[index]);
-      return;
+      break;
     case kItemMuxOutput:
       if (index >= kMaxMuxOutputs) return;
       ResetSettings(muxOutputNotes[index]);
       ResetSettings(muxOutputConditions[index]);
       ResetSettings(muxOutputTokens[index]);
       ResetSettings(muxOutputOffsets[index]);
-      return;
+      break;
     case kItemPort:
       if (index >= kMaxPorts) return;
       ResetSettings(portNotes[index]);
       ResetSettings(portConditions[index]);
       ResetSettings(portDisplays[index]);
-      return;
+      break;
   }
+  MarkSettingsChanged();
 }
+
+void CDevice::MarkSettingsChanged() { settingsVersion.store(NextSettingsVersion(), std::memory_order_release); }
 
 }  // namespace pvex

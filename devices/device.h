@@ -7,12 +7,16 @@
 // Layout: per item kind, parallel fixed arrays indexed by item number (flags and runtime states
 // dense, for the workers' scans; one array per settings record). Nothing grows.
 //
-// Threads: the input, output and send-keys workers read the settings and write the runtime
-// arrays, `connected` and `portWritePending` without locks; the main thread replaces or deletes
-// devices only while the workers are paused.
+// Threads: the input, output and send-keys workers write the runtime arrays, `connected` and
+// `portWritePending` without locks, and read the settings records and item flags under
+// settingsLock (devices/settings_change.h), which the main thread holds while it changes them
+// as the workers run. The main thread replaces or deletes devices only while the workers are
+// paused.
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <string>
 
 #include "devices/device_records.h"
@@ -38,6 +42,10 @@ struct ItemRange {
 };
 ItemRange ItemsOfPort(size_t itemCount, size_t portCount, size_t port);
 
+// A value for CDevice::settingsVersion that no device has had before (until 2^32 of them were
+// taken). Any thread.
+uint32_t NextSettingsVersion();
+
 class CDevice {
  public:
   static constexpr uint32_t kSchema = 512;
@@ -55,6 +63,8 @@ class CDevice {
   // Takes over the status record (all but the unused block), then derives portIsMultiplexed for
   // the ports below portCount.
   void CopyStatus(const DeviceStatus& source);
+  // The four operations below change settings, so they give settingsVersion a new value.
+  //
   // Copies every settings record of every item and port; flags, records of the driver and
   // runtime state are not copied (nor the runtime members inside records: lastRepeatTime and
   // appliedOverride, which ClearSettings and ClearItem leave alone as well).
@@ -134,6 +144,17 @@ class CDevice {
   OutputNotes portNotes[kMaxPorts];
   OutputConditions portConditions[kMaxPorts];
   DisplaySettings portDisplays[kMaxPorts];
+
+  // Guards the settings records and the item flags while the workers run: held by
+  // ChangeSettings (main thread) and by a worker while it copies what it reads of them.
+  mutable std::mutex settingsLock;
+  // Takes a new value (NextSettingsVersion) whenever the settings change: from ChangeSettings
+  // and from the settings operations above. A worker that keeps a view of the settings rebuilds
+  // it when this differs from the value it was built at.
+  std::atomic<uint32_t> settingsVersion{NextSettingsVersion()};
+
+ private:
+  void MarkSettingsChanged();
 };
 
 }  // namespace pvex

@@ -1,5 +1,7 @@
 #include "configui/device_tree.h"
 
+#include "devices/settings_change.h"
+
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -25,9 +27,6 @@ template <class T>
 T LoadRelaxed(const T& value) {
   return std::atomic_ref<const T>(value).load(std::memory_order_relaxed);
 }
-
-// The workers read these flags while the tree is built.
-void StoreFlag(uint32_t& flag, uint32_t value) { std::atomic_ref<uint32_t>(flag).store(value, std::memory_order_relaxed); }
 
 bool PortPresent(const CDevice& device, size_t port) { return port < kMaxPorts && device.status.portPresent[port] != 0; }
 bool PortIsInput(const CDevice& device, size_t port) { return device.status.portIsInput[port] == 1; }
@@ -299,29 +298,28 @@ void CTreeDevices::AddItems(CDevice& device, size_t slot, TreeItem parent, uint3
   const ItemRange range = ItemsOfPort(CountOf(device, kind), device.portCount(), port);
   TreeItem* handles = HandlesOf(device, kind);
   const bool connected = LoadRelaxed(device.connected) != 0;
+  // The listed items' flags: usable ones are enabled, the others not, and disabled on a card.
+  ChangeSettings(device, [&] {
+    for (size_t index = range.first; index < range.end; ++index) {
+      if (options.hideUnusedItems && !ItemHasSettings(device, kind, index)) continue;
+      uint32_t* hardwareEnabled = &device.inputHardwareEnabled[index];
+      uint32_t* itemDisabled = &device.inputItemDisabled[index];
+      if (kind == kTreeDirectOutput) {
+        hardwareEnabled = &device.directOutputHardwareEnabled[index];
+        itemDisabled = &device.directOutputItemDisabled[index];
+      } else if (kind == kTreeMuxOutput) {
+        hardwareEnabled = &device.muxOutputHardwareEnabled[index];
+        itemDisabled = &device.muxOutputItemDisabled[index];
+      }
+      const bool usable = UsableOnPort(device, kind, port, index);
+      *hardwareEnabled = usable ? 1 : 0;
+      if (!usable && connected) *itemDisabled = 1;
+    }
+  });
   for (size_t index = range.first; index < range.end; ++index) {
-    const bool settings = ItemHasSettings(device, kind, index);
-    if (options.hideUnusedItems && !settings) {
+    if (options.hideUnusedItems && !ItemHasSettings(device, kind, index)) {
       handles[index] = nullptr;
       continue;
-    }
-    uint32_t* hardwareEnabled = nullptr;
-    uint32_t* itemDisabled = nullptr;
-    if (kind == kTreeInput) {
-      hardwareEnabled = &device.inputHardwareEnabled[index];
-      itemDisabled = &device.inputItemDisabled[index];
-    } else if (kind == kTreeDirectOutput) {
-      hardwareEnabled = &device.directOutputHardwareEnabled[index];
-      itemDisabled = &device.directOutputItemDisabled[index];
-    } else {
-      hardwareEnabled = &device.muxOutputHardwareEnabled[index];
-      itemDisabled = &device.muxOutputItemDisabled[index];
-    }
-    if (UsableOnPort(device, kind, port, index)) {
-      StoreFlag(*hardwareEnabled, 1);
-    } else {
-      StoreFlag(*hardwareEnabled, 0);
-      if (connected) StoreFlag(*itemDisabled, 1);
     }
     TreeNode* node = NewNode(kind, slot, port, index);
     node->number = static_cast<uint16_t>(index - range.first + 1);

@@ -1,6 +1,6 @@
 #include "configui/item_selection.h"
 
-#include <atomic>
+#include "devices/settings_change.h"
 
 namespace pvex {
 namespace {
@@ -11,7 +11,7 @@ void SwitchOffLampTest(CDevice& device, uint32_t kind, size_t index) {
   if (kind == kTreeDirectOutput && index < kMaxDirectOutputs) lampTest = &device.directOutputConditions[index].lampTest;
   if (kind == kTreeMuxOutput && index < kMaxMuxOutputs) lampTest = &device.muxOutputConditions[index].lampTest;
   if (kind == kTreePortDisplay && index < kMaxPorts) lampTest = &device.portConditions[index].lampTest;
-  if (lampTest != nullptr) std::atomic_ref<uint8_t>(*lampTest).store(0, std::memory_order_relaxed);
+  if (lampTest != nullptr) ChangeSettings(device, [&] { *lampTest = 0; });
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include "configui/configui_ids.h"
 #include "devices/device_commands.h"
+#include "devices/settings_change.h"
 #include "devices/worker_control.h"
 
 namespace pvex {
@@ -152,7 +153,9 @@ void TreeCommands::DisableItem(TreeNode& node) {
   if (selection_.current().treeItem != node.handle) return;
   CDevice* device = host_.table().device(node.device);
   if (device == nullptr) return;
-  if (!ToggleItemDisabled(*device, static_cast<ItemKind>(node.kind), node.item)) return;
+  bool toggled = false;
+  ChangeSettings(*device, [&] { toggled = ToggleItemDisabled(*device, static_cast<ItemKind>(node.kind), node.item); });
+  if (!toggled) return;
   node.icon = IconOfNode(*device, node);
   tree_.view().SetIcon(node.handle, node.icon);
   selection_.RefreshStatus();

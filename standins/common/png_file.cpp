@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
 #include <cstdio>
 
 namespace pvex::standins {
@@ -43,8 +44,8 @@ bool WritePng(const std::string& file, uint32_t width, uint32_t height, const st
   raw.reserve((stride + 1) * height);
   for (uint32_t row = 0; row < height; ++row) {
     raw.push_back(0);
-    raw.insert(raw.end(), rgb.begin() + static_cast<ptrdiff_t>(row * stride),
-               rgb.begin() + static_cast<ptrdiff_t>((row + 1) * stride));
+    raw.insert(raw.end(), rgb.begin() + static_cast<std::ptrdiff_t>(row * stride),
+               rgb.begin() + static_cast<std::ptrdiff_t>((row + 1) * stride));
   }
   // A zlib stream of stored blocks.
   std::vector<uint8_t> z = {0x78, 0x01};
@@ -56,7 +57,7 @@ bool WritePng(const std::string& file, uint32_t width, uint32_t height, const st
     z.push_back(static_cast<uint8_t>(size >> 8));
     z.push_back(static_cast<uint8_t>(~size));
     z.push_back(static_cast<uint8_t>(~size >> 8));
-    z.insert(z.end(), raw.begin() + static_cast<ptrdiff_t>(at), raw.begin() + static_cast<ptrdiff_t>(at + size));
+    z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + size));
     at += size;
     if (last) break;
   }

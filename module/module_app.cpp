@@ -5,6 +5,7 @@
 #include "devices/detection.h"
 #include "module/app_settings.h"
 #include "module/menu_hook.h"
+#include "module/silent_version_check.h"
 #include "platform/clock.h"
 #include "platform/log_file.h"
 #include "platform/message_boxes.h"
@@ -82,22 +83,15 @@ void CModuleApp::LoadDefaultConfiguration() {
 void CModuleApp::ModuleInit() {
   if (services_.host != nullptr) services_.host->TakeModuleHandles();
   DetectAndMatch();
+  // The window's application settings page is created with it and starts the silent version
+  // check when "AutoCheck" is set; the check waits on a thread of its own.
   std::string errorText;
-  if (services_.window->Create(&errorText)) {
-    // The window's application settings page is created with it, and runs the silent version
-    // check when "AutoCheck" is set (an absent value reads as set). Its short time limits keep
-    // an unreachable server from holding up the simulator's start.
-    if (services_.silentVersionCheck &&
-        ReadSetting(*services_.settings, "AutoCheck", SettingsReader::kSettingsPage) != 0) {
-      services_.silentVersionCheck();
-    }
-  } else {
-    services_.log->Append(errorText + "\n");
-  }
+  if (!services_.window->Create(&errorText)) services_.log->Append(errorText + "\n");
   services_.log->Append("\nFS module initialization OK!\n");
 }
 
 void CModuleApp::ModuleDeinit() {
+  AbandonSilentVersionCheck();
   if (services_.releaseOffsetText) services_.releaseOffsetText();
   StopSendKeysThread();
   StopInputThread();
@@ -106,7 +100,21 @@ void CModuleApp::ModuleDeinit() {
   services_.log->Append("QX PVEX deinit OK!\n");
 }
 
+void CModuleApp::AbandonSilentVersionCheck() {
+  SilentVersionCheck* check = services_.silentVersionCheck;
+  if (check == nullptr) return;
+  check->Abandon();
+  // A check still waiting keeps the module loaded: if the simulator unloads it now, the unload
+  // (ExitInstance) happens later on the check's thread. What belongs to the main thread goes
+  // now, on it: the hooks and the window (its window procedure is the module's code).
+  if (check->StillHoldsModule()) {
+    services_.hooks->Remove();
+    services_.window->Destroy();
+  }
+}
+
 int CModuleApp::ExitInstance() {
+  if (services_.silentVersionCheck != nullptr) services_.silentVersionCheck->Abandon();
   services_.hooks->Remove();
   EndWorkersLeftRunning();
   deviceTable.DeleteAll();

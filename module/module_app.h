@@ -6,7 +6,8 @@
 //      default configuration;
 //   3. ModuleInit (the simulator's module_init): module handles, detection, the configuration
 //      window;
-//   4. ModuleDeinit (module_deinit): the workers stop, the cards are closed;
+//   4. ModuleDeinit (module_deinit): the silent version check is abandoned, the workers stop,
+//      the cards are closed;
 //   5. ExitInstance and destruction (library unload).
 // All five run on the simulator's main thread. On Windows 1, 2 and 5 run inside the library's
 // load and unload, under the loader lock: nothing on those paths may wait for a worker thread
@@ -32,6 +33,7 @@ class Clock;
 class LogFile;
 class MessageBoxes;
 class SettingsStore;
+class SilentVersionCheck;
 class SimulatorHost;
 
 // Reads a string value of a file's version resource through its first translation entry; false
@@ -53,8 +55,8 @@ struct ModuleServices {
   WorkerContext engine;
   // Releases the offset map's text copy at module stop (absent: nothing to release).
   std::function<void()> releaseOffsetText;
-  // The silent software version check (absent: none).
-  std::function<void()> silentVersionCheck;
+  // The silent software version check that the configuration window starts (absent: none).
+  SilentVersionCheck* silentVersionCheck = nullptr;
   // The card driver; null means the application's own library holder for driverLibraryName.
   CardDriver* driver = nullptr;
   std::string driverLibraryName = kDriverLibraryName;
@@ -115,6 +117,7 @@ class CModuleApp final : public WorkerControl {
   template <typename Worker>
   void StopWorker(std::unique_ptr<Worker>& worker, const char* stoppedLine);
   void EndWorkersLeftRunning();
+  void AbandonSilentVersionCheck();
 
   ModuleServices services_;
   WorkerContext context_;

@@ -79,40 +79,63 @@ std::optional<std::string> OpenableUpdatePage(const std::string& page) {
 }
 
 void VersionCheck::Check(uint32_t addressResourceId, bool report) {
+  // Without its own version the check does nothing, not even the wait cursor.
   FixedFileVersion own;
   if (!ReadOwnFileVersion(&own)) return;
+  VersionCheckOutcome outcome;
+  {
+    ScopedWaitCursor wait(ports_.cursor);
+    outcome = Fetch(addressResourceId, report ? kReportingCheckLimits : kSilentCheckLimits);
+  }
+  Report(outcome, report);
+}
+
+VersionCheckOutcome VersionCheck::Fetch(uint32_t addressResourceId, const HttpLimits& limits) {
+  VersionCheckOutcome outcome;
+  FixedFileVersion own;
+  if (!ReadOwnFileVersion(&own)) return outcome;
 
   HttpRequest request;
   request.address = ports_.strings.Load(addressResourceId);
   request.agent = kUpdateSearchAgent;
   request.maxBytes = kMaxUpdateTextBytes;
-  request.limits = report ? kReportingCheckLimits : kSilentCheckLimits;
+  request.limits = limits;
   std::string bytes;
-  HttpFetchResult fetched;
-  {
-    ScopedWaitCursor wait(ports_.cursor);
-    fetched = ports_.http.Fetch(request, &bytes);
-  }
-
-  switch (fetched) {
+  switch (ports_.http.Fetch(request, &bytes)) {
     case HttpFetchResult::kOpenFailed:
-      if (report) ReportFailure();
-      return;
+      outcome.result = VersionCheckResult::kOpenFailed;
+      return outcome;
     case HttpFetchResult::kReadFailed:
-      return;
+      outcome.result = VersionCheckResult::kReadFailed;
+      return outcome;
     case HttpFetchResult::kRead:
       break;
   }
   if (bytes.empty()) {
-    if (report) ReportFailure();
-    return;
+    outcome.result = VersionCheckResult::kEmptyReply;
+    return outcome;
   }
+  outcome.update = ParseUpdateText(bytes);
+  outcome.result = IsNewerVersion(outcome.update, own) ? VersionCheckResult::kNewer : VersionCheckResult::kNotNewer;
+  return outcome;
+}
 
-  const UpdateText update = ParseUpdateText(bytes);
-  if (!IsNewerVersion(update, own)) {
-    if (report) ReportNoUpdate();
-    return;
+void VersionCheck::Report(const VersionCheckOutcome& outcome, bool report) {
+  switch (outcome.result) {
+    case VersionCheckResult::kNoOwnVersion:
+    case VersionCheckResult::kReadFailed:
+      return;
+    case VersionCheckResult::kOpenFailed:
+    case VersionCheckResult::kEmptyReply:
+      if (report) ReportFailure();
+      return;
+    case VersionCheckResult::kNotNewer:
+      if (report) ReportNoUpdate();
+      return;
+    case VersionCheckResult::kNewer:
+      break;
   }
+  const UpdateText& update = outcome.update;
   const std::string message =
       StringPrintf(PVEX_TEXT_NEW_VERSION, static_cast<int>(update.major), update.minor, update.build);
   if (ports_.boxes.Show(message, kUpdateCheckCaption, kBoxYesNo | kBoxIconInformation) != kBoxResultYes) return;
@@ -159,11 +182,6 @@ VersionCheckPorts PlatformVersionCheckPorts() {
 void RunOnDemandVersionCheck(const VersionCheckPorts& ports) {
   VersionCheck check(ports);
   check.Check(IDS_UPDATE_ADDRESS, /*report=*/true);
-}
-
-void RunSilentVersionCheck(const VersionCheckPorts& ports) {
-  VersionCheck check(ports);
-  check.Check(IDS_UPDATE_ADDRESS, /*report=*/false);
 }
 
 }  // namespace pvex

@@ -32,9 +32,9 @@ struct VersionCheckPorts {
 // The platform's ports and the module's string table.
 VersionCheckPorts PlatformVersionCheckPorts();
 
-// The silent check runs on the simulator's main thread while the simulator starts: a server
-// that does not answer must not hold the start up for long. The check the user asked for may
-// wait longer (under the wait cursor).
+// The silent check at start runs on a thread of its own, which keeps the module loaded while it
+// waits: a server that does not answer should not keep it so for long. The check the user asked
+// for may wait longer (under the wait cursor).
 inline constexpr HttpLimits kSilentCheckLimits{/*connectMs=*/2000, /*replyMs=*/3000};
 inline constexpr HttpLimits kReportingCheckLimits{/*connectMs=*/5000, /*replyMs=*/10000};
 
@@ -68,8 +68,25 @@ bool IsNewerVersion(const UpdateText& published, const FixedFileVersion& own);
 // characters; a line end that closes the text is not part of it. Returns the address to open.
 std::optional<std::string> OpenableUpdatePage(const std::string& page);
 
-// The software version check. Create it on the stack, call Check, drop it. Main thread only; a
-// check blocks its caller for at most the limits above and keeps nothing between checks.
+// What the network half of a check found.
+enum class VersionCheckResult : uint8_t {
+  kNoOwnVersion,  // the module's own file has no version: nothing was fetched
+  kOpenFailed,    // the address could not be opened
+  kReadFailed,    // the read call failed
+  kEmptyReply,    // the reply had no bytes
+  kNotNewer,      // the published version is not newer
+  kNewer,         // a newer version is published (`update` holds it)
+};
+struct VersionCheckOutcome {
+  VersionCheckResult result = VersionCheckResult::kNoOwnVersion;
+  UpdateText update;
+};
+
+// The software version check. Create it on the stack, call Check, drop it. Check runs on the
+// main thread and blocks it for at most the limits above; it keeps nothing between checks.
+// The check also comes in its two halves, for a caller that fetches on a thread of its own:
+// Fetch touches only the HTTP client, the version source and the strings (any thread), Report
+// only the boxes and the shell (main thread).
 class VersionCheck {
  public:
   explicit VersionCheck(const VersionCheckPorts& ports) : ports_(ports) {}
@@ -86,6 +103,13 @@ class VersionCheck {
   virtual void ReportNoUpdate();
   virtual void ReportFailure();
 
+  // The network half: the own version, the update text fetched within `limits`, the two
+  // compared. No box, no cursor; safe on any thread.
+  [[nodiscard]] VersionCheckOutcome Fetch(uint32_t addressResourceId, const HttpLimits& limits);
+  // The user's half: the boxes the outcome calls for (with `report` as in Check), and the page
+  // opened when the user accepts a newer version. Main thread.
+  void Report(const VersionCheckOutcome& outcome, bool report);
+
   // The fixed file version of the module's own file; false when it has no version resource or
   // no fixed part.
   [[nodiscard]] bool ReadOwnFileVersion(FixedFileVersion* version);
@@ -99,10 +123,9 @@ class VersionCheck {
   VersionCheckPorts ports_;
 };
 
-// The two callers, for the configuration window: the menu entry "&Software version check" and
-// the "Updates" button run the reporting check; creating the application settings page with
-// "AutoCheck" set runs the silent one. Main thread only.
+// The check the user asks for, from the configuration window's menu entry "&Software version
+// check" and the "Updates" button: it reports every result. Main thread only. (The silent check
+// at start runs on a thread of its own: module/silent_version_check.h.)
 void RunOnDemandVersionCheck(const VersionCheckPorts& ports = PlatformVersionCheckPorts());
-void RunSilentVersionCheck(const VersionCheckPorts& ports = PlatformVersionCheckPorts());
 
 }  // namespace pvex

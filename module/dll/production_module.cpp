@@ -6,6 +6,7 @@
 #include "module/configuration_files_fsc.h"
 #include "module/module_app.h"
 #include "module/platform_module_ports.h"
+#include "module/silent_version_check.h"
 #include "module/version_check.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
@@ -38,7 +39,8 @@ struct ProductionModule {
         host(ModuleImportTableAddress()),
         offsets(host),
         window(CreatePlatformConfigWindow(&TheModuleApp)),
-        files(&TheModuleApp) {}
+        files(&TheModuleApp),
+        silentVersionCheck(PlatformVersionCheckPorts()) {}
 
   FileLog log;
   std::unique_ptr<SettingsStore> settings;
@@ -46,6 +48,7 @@ struct ProductionModule {
   HostOffsetMap offsets;
   std::unique_ptr<ConfigWindow> window;
   FscConfigurationFiles files;
+  SilentVersionCheck silentVersionCheck;
   std::unique_ptr<MessageHooks> hooks;
   std::unique_ptr<CModuleApp> app;
 };
@@ -79,7 +82,7 @@ void OnLibraryLoad() {
   services.engine.keyboard = &PlatformKeyboard();
   services.engine.media = &PlatformMediaPlayer();
   services.releaseOffsetText = [] { g_module->offsets.Release(); };
-  services.silentVersionCheck = [] { RunSilentVersionCheck(); };
+  services.silentVersionCheck = &g_module->silentVersionCheck;
   g_module->app = std::make_unique<CModuleApp>(std::move(services));
   g_module->app->InitInstance();
 }

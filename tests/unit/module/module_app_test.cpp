@@ -6,12 +6,16 @@
 #include <memory>
 #include <vector>
 
+#include "module/silent_version_check.h"
 #include "platform/clock.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_driver.h"
 #include "tests/support/memory_settings.h"
 #include "tests/support/recording_boxes.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/recording_message_boxes.h"
+#include "tests/support/recording_shell.h"
+#include "tests/support/version_check_fakes.h"
 
 namespace pvex {
 namespace {
@@ -64,6 +68,15 @@ class FakeFiles final : public ConfigurationFiles {
   std::vector<std::string> loaded;
 };
 
+class TestThread final : public ModuleThread {
+ public:
+  explicit TestThread(std::shared_ptr<std::atomic<bool>> ended) : ended_(std::move(ended)) {}
+  bool HasEnded() override { return *ended_; }
+
+ private:
+  std::shared_ptr<std::atomic<bool>> ended_;
+};
+
 class ModuleAppTest : public ::testing::Test {
  protected:
   std::unique_ptr<CModuleApp> MakeApp(Clock* clock = nullptr) {
@@ -77,7 +90,7 @@ class ModuleAppTest : public ::testing::Test {
     services.window = &window_;
     services.hooks = &hooks_;
     services.driver = &driver_;
-    services.silentVersionCheck = [this] { log_.Append("(silent version check)"); };
+    services.silentVersionCheck = silentCheck_.get();
     services.readVersionValue = [](const std::string&, const std::string& key, std::string* value) {
       if (key != "FileVersion") return false;
       *value = "2, 1, 0, 0";
@@ -94,6 +107,25 @@ class ModuleAppTest : public ::testing::Test {
   FakeWindow window_;
   FakeHooks hooks_;
   FakeFiles files_;
+  // The silent version check, its work run at once on the test's thread; its thread "ends"
+  // when the test says.
+  void MakeSilentCheck() {
+    silentCheck_ = std::make_unique<SilentVersionCheck>(
+        VersionCheckPorts{http_, checkBoxes_, shell_, versions_, cursor_, classes_, strings_},
+        [this](std::function<void()> work) -> std::unique_ptr<ModuleThread> {
+          work();
+          return std::make_unique<TestThread>(checkThreadEnded_);
+        });
+  }
+  testing::ScriptedHttpClient http_;
+  testing::RecordingMessageBoxes checkBoxes_;
+  testing::RecordingShell shell_;
+  testing::FakeVersionSource versions_;
+  testing::CountingCursor cursor_;
+  testing::FakeClassesRoot classes_;
+  testing::TestStrings strings_;
+  std::shared_ptr<std::atomic<bool>> checkThreadEnded_ = std::make_shared<std::atomic<bool>>(true);
+  std::unique_ptr<SilentVersionCheck> silentCheck_;
 };
 
 TEST_F(ModuleAppTest, AFirstRunLogsEveryMomentInOrder) {
@@ -115,7 +147,6 @@ TEST_F(ModuleAppTest, AFirstRunLogsEveryMomentInOrder) {
       "SendKeys TRD started.\n",
       "Devices detected: 1\n",
       "RiruVorer device Panel found.\n",
-      "(silent version check)",
       "\nFS module initialization OK!\n",
       "SendKeys TRD stopped.\n",
       "Input TRD stopped.\n",
@@ -199,34 +230,30 @@ TEST_F(ModuleAppTest, AWindowThatCannotBeCreatedIsLogged) {
   app->ModuleDeinit();
 }
 
-TEST_F(ModuleAppTest, TheWindowsSettingsPageRunsTheSilentVersionCheckWhenAutoCheckIsSet) {
-  struct Case {
-    const char* name;
-    std::optional<uint32_t> autoCheck;
-    bool failCreate;
-    bool checked;
-  } const cases[] = {
-      {"absent reads as set", std::nullopt, false, true},
-      {"set", 1u, false, true},
-      {"cleared", 0u, false, false},
-      {"no window, no page", std::nullopt, true, false},
-  };
-  for (const Case& test : cases) {
-    SCOPED_TRACE(test.name);
-    settings_ = testing::MemorySettings();
-    if (test.autoCheck) settings_.Set("AutoCheck", *test.autoCheck);
-    window_ = FakeWindow();
-    window_.failCreate = test.failCreate;
+TEST_F(ModuleAppTest, DeinitAbandonsTheSilentVersionCheck) {
+  // A check still waiting keeps the module loaded, so that the unload may come later on the
+  // check's thread: the hooks and the window, bound to the main thread, go at module_deinit.
+  // After a check that has ended they wait for the unload, as usual.
+  for (const bool stillWaiting : {true, false}) {
+    SCOPED_TRACE(stillWaiting ? "still waiting" : "ended");
+    hooks_.calls.clear();
+    checkBoxes_.boxes.clear();
+    *checkThreadEnded_ = !stillWaiting;
+    http_.reply = "3|0|0|http://pvex.example/";
+    MakeSilentCheck();
     auto app = MakeApp();
     app->InitInstance();
-    log_.Clear();
     app->ModuleInit();
-    const std::vector<std::string> entries = log_.entries();
-    ASSERT_GE(entries.size(), 2u);
-    EXPECT_EQ(entries[entries.size() - 2] == "(silent version check)", test.checked);
-    EXPECT_EQ(entries.back(), "\nFS module initialization OK!\n");
-    EXPECT_EQ(settings_.Has("AutoCheck"), test.autoCheck.has_value()) << "reading stores nothing";
+    ASSERT_TRUE(silentCheck_->Start([] {}));
     app->ModuleDeinit();
+    EXPECT_EQ(window_.exists, !stillWaiting);
+    EXPECT_EQ(hooks_.calls,
+              stillWaiting ? (std::vector<std::string>{"install", "remove"}) : std::vector<std::string>{"install"});
+    silentCheck_->Deliver();
+    EXPECT_TRUE(checkBoxes_.boxes.empty()) << "the answer is dropped";
+    EXPECT_FALSE(silentCheck_->Start([] {})) << "no check after module_deinit";
+    app->ExitInstance();
+    EXPECT_FALSE(window_.exists);
   }
 }
 

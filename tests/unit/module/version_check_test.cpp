@@ -6,12 +6,10 @@
 #include <map>
 
 #include "module/resource_strings.h"
-#include "platform/classes_root.h"
-#include "platform/version_resource.h"
-#include "platform/wait_cursor.h"
 #include "tests/support/http_test_server.h"
 #include "tests/support/recording_message_boxes.h"
 #include "tests/support/recording_shell.h"
+#include "tests/support/version_check_fakes.h"
 
 namespace pvex {
 namespace {
@@ -20,63 +18,12 @@ using Mode = testing::HttpTestReply::Mode;
 using Reply = testing::HttpTestReply;
 using Box = testing::RecordingMessageBoxes::Box;
 
-constexpr FixedFileVersion kOwn210{0x00020001, 0x00000000};
-
-class FakeVersionSource final : public VersionSource {
- public:
-  VersionLookup ReadFixedVersion(const std::string& /*filePath*/, FixedFileVersion* version) override {
-    if (result == VersionLookup::kFound) *version = own;
-    return result;
-  }
-  VersionLookup ReadStringValue(const std::string&, const std::string&, std::string*) override {
-    return VersionLookup::kNoResource;
-  }
-  VersionLookup result = VersionLookup::kFound;
-  FixedFileVersion own = kOwn210;
-};
-
-class CountingCursor final : public WaitCursor {
- public:
-  void Begin() override { ++begun; }
-  void End() override { ++ended; }
-  int begun = 0;
-  int ended = 0;
-};
-
-class FakeClassesRoot final : public ClassesRoot {
- public:
-  bool ReadDefaultValue(const std::string& key, std::string* value) override {
-    reads.push_back(key);
-    const auto found = values.find(key);
-    if (found == values.end()) return false;
-    *value = found->second;
-    return true;
-  }
-  std::map<std::string, std::string> values;
-  std::vector<std::string> reads;
-};
-
-// The module's strings, with the update address pointing where the test says.
-class TestStrings final : public StringResources {
- public:
-  std::string Load(uint32_t id) const override {
-    return id == IDS_UPDATE_ADDRESS ? address : ModuleStringResources().Load(id);
-  }
-  std::string address;
-};
-
-// A client that answers without a network.
-class ScriptedHttpClient final : public HttpClient {
- public:
-  HttpFetchResult Fetch(const HttpRequest& request, std::string* body) override {
-    requests.push_back(request);
-    *body = reply;
-    return result;
-  }
-  HttpFetchResult result = HttpFetchResult::kRead;
-  std::string reply;
-  std::vector<HttpRequest> requests;
-};
+using testing::CountingCursor;
+using testing::FakeClassesRoot;
+using testing::FakeVersionSource;
+using testing::kOwn210;
+using testing::ScriptedHttpClient;
+using testing::TestStrings;
 
 const Box kNoUpdateBox{"No Updates available.", "PVEX Version Check", 0x40};
 const Box kFailureBox{"Unable to check for updates.", "PVEX Version Check", 0x40};
@@ -217,7 +164,7 @@ TEST_F(VersionCheckTest, AServerThatIsDownIsAFailure) {
 TEST_F(VersionCheckTest, TheSilentCheckGivesUpOnASilentServerWithinItsLimit) {
   strings_.address = server_.Address(Reply{Mode::kNeverAnswer});
   const auto start = std::chrono::steady_clock::now();
-  RunSilentVersionCheck(Ports());
+  VersionCheck(Ports()).Check(IDS_UPDATE_ADDRESS, /*report=*/false);
   const auto elapsed =
       std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
   // Slack for slow machines and emulation; the libraries' own defaults are minutes.
@@ -229,7 +176,7 @@ TEST_F(VersionCheckTest, WhatEachCheckAsksOfTheClient) {
   ScriptedHttpClient http;
   http.reply = "2|1|0|";
   strings_.address = "http://pvex.example/pvex_update.txt";
-  RunSilentVersionCheck(Ports(http));
+  VersionCheck(Ports(http)).Check(IDS_UPDATE_ADDRESS, /*report=*/false);
   RunOnDemandVersionCheck(Ports(http));
   ASSERT_EQ(http.requests.size(), 2u);
   for (const HttpRequest& request : http.requests) {

@@ -34,7 +34,7 @@ struct ConfigWindowViews {
   FileChooser& files;
 };
 
-class CConfigWindow final : public PageContext {
+class CConfigWindow final : public PageContext, private ApplicationActions {
  public:
   CConfigWindow(ConfigWindowHost& host, const ConfigWindowViews& views);
 
@@ -82,6 +82,7 @@ class CConfigWindow final : public PageContext {
   Pickers& pickers() override { return pickers_; }
   FileChooser& files() override { return files_; }
   MessageBoxes& boxes() override;
+  ApplicationActions& application() override { return *this; }
   void LockWindow(bool locked) override;
 
  private:
@@ -91,6 +92,12 @@ class CConfigWindow final : public PageContext {
   void ToggleOption(const char* name, bool& option, uint32_t command);
   void LoadFile();
   void ShowDeviceTools(TreeItem item);
+
+  // ApplicationActions, for the Application Settings page.
+  SettingsStore& settings() override { return host_.settings(); }
+  void RunCommand(uint32_t command) override { OnCommand(command); }
+  void StartSilentVersionCheck() override { host_.StartSilentVersionCheck(); }
+  void OpenWebPage(const std::string& address) override { host_.OpenWebPage(address); }
 
   ConfigWindowHost& host_;
   TreeView& treeView_;

@@ -33,6 +33,11 @@ class ConfigWindowHost {
   virtual void CheckForUpdates() = 0;
   // Opens the help file "pvex.hlp" (a missing file fails silently).
   virtual void OpenHelpFile() = 0;
+  // Starts the silent version check (module/silent_version_check.h); returns at once.
+  virtual void StartSilentVersionCheck() = 0;
+  // Opens a plain http:// or https:// address for the user; anything else and failures are
+  // dropped silently.
+  virtual void OpenWebPage(const std::string& address) = 0;
 };
 
 }  // namespace pvex

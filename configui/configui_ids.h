@@ -62,6 +62,29 @@
 // [SECTION] Transfer Settings (template 2016)
 #define IDC_TRANSFER_TARGETS 1030
 
+// [SECTION] Application Settings (template 148)
+#define IDC_OPTIONS_GROUP 2201
+#define IDC_AUTO_CHECK 1010
+#define IDC_AUTO_MATCH 1008
+#define IDC_LOAD_DEFAULT 1007
+#define IDC_DEFAULT_FILE 1033
+#define IDC_BROWSE_DEFAULT_FILE 1009
+#define IDC_REFRESH_BUTTON 1016
+#define IDC_UPDATES_BUTTON 1018
+#define IDC_HELP_FILE_BUTTON 1020
+#define IDC_VISIT_MAKER_BUTTON 1022
+
+// [SECTION] Picker (template 2137)
+#define IDC_PICKER_GROUP 2136
+#define IDC_PICKER_LIST 2185
+#define IDC_PICKER_DESCRIPTION 2064
+#define IDC_PICKER_FILTER 2186
+
+// [SECTION] About box (template 100)
+#define IDC_ABOUT_BANNER 1035
+#define IDC_ABOUT_VERSION 1034
+#define IDC_ABOUT_TEXT 1033
+
 // [SECTION] Controls every item page has
 #define IDC_PAGE_TITLE 2140
 #define IDC_PAGE_STATUS 2085

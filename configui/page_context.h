@@ -5,6 +5,7 @@
 // reaches into another page. Main thread only.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -14,6 +15,7 @@ namespace pvex {
 
 class CDevice;
 class MessageBoxes;
+class SettingsStore;
 
 // The two catalogues a picker chooses from.
 enum class Catalogue : uint8_t { kEvents, kTokens };
@@ -34,6 +36,22 @@ class FileChooser {
                                                       const std::string& defaultExtension) = 0;
 };
 
+// What the Application Settings page reaches of the application.
+class ApplicationActions {
+ public:
+  virtual ~ApplicationActions() = default;
+  // The user's settings (section "Settings").
+  virtual SettingsStore& settings() = 0;
+  // A command of the window's menu, run as if chosen there (ID_REFRESH_DEVICE_LIST,
+  // ID_SOFTWARE_VERSION_CHECK, ID_HELP_TOPICS).
+  virtual void RunCommand(uint32_t command) = 0;
+  // Starts the silent version check, which answers later on its own; returns at once.
+  virtual void StartSilentVersionCheck() = 0;
+  // Opens a web address for the user; only a plain http:// or https:// address is opened, and
+  // a failure is not reported.
+  virtual void OpenWebPage(const std::string& address) = 0;
+};
+
 class PageContext {
  public:
   virtual ~PageContext() = default;
@@ -51,6 +69,7 @@ class PageContext {
   virtual Pickers& pickers() = 0;
   virtual FileChooser& files() = 0;
   virtual MessageBoxes& boxes() = 0;
+  virtual ApplicationActions& application() = 0;
   // While a page records keys, the window cannot be closed: its two buttons and its menu bar
   // are disabled.
   virtual void LockWindow(bool locked) = 0;

@@ -22,6 +22,9 @@ enum class ControlEvent : uint8_t {
   kScrolled,          // a slider moved
 };
 
+// The pictures the window draws for buttons that show one instead of their text.
+enum class ButtonIcon : uint8_t { kRefresh, kUpdates, kHelpFile, kWebSite };
+
 class PageControls {
  public:
   virtual ~PageControls() = default;
@@ -52,6 +55,9 @@ class PageControls {
   virtual int SliderPosition(int id) = 0;
 
   virtual void Beep() = 0;
+
+  // A button that shows a picture; its text stays its text (automation reads it).
+  virtual void SetButtonIcon(int id, ButtonIcon icon) = 0;
 };
 
 }  // namespace pvex

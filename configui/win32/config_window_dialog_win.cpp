@@ -56,6 +56,7 @@ void ConfigWindowDialog::OnInit() {
   tree_.Attach(GetDlgItem(dialog_, IDC_DEVICE_TREE));
   statusBar_.Create({dialog_, IDC_STATUS_BAR, 100});
   frame_.Attach(dialog_, &statusBar_);
+  frame_.SetVersionText(host_.versionString());
   splitter_.Attach(GetDlgItem(dialog_, IDC_SPLITTER));
   splitter_.onDrag = [this](int x) {
     splitterX_ = x;
@@ -83,6 +84,10 @@ INT_PTR ConfigWindowDialog::Result(LRESULT result) {
 }
 
 INT_PTR ConfigWindowDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == SilentVersionCheckMessage()) {
+    host_.DeliverSilentVersionCheck();
+    return TRUE;
+  }
   switch (message) {
     case WM_SIZE:
       if (wParam != SIZE_MINIMIZED) Layout();

@@ -69,6 +69,31 @@ class Canvas {
     SelectObject(dc_, old);
     DeleteObject(line);
   }
+  // An arc of the ellipse in the box, counter-clockwise from the direction of (x1, y1) to
+  // that of (x2, y2), seen from its centre.
+  void Arc(int left, int top, int right, int bottom, int x1, int y1, int x2, int y2, COLORREF pen, int width) {
+    HPEN line = CreatePen(PS_SOLID, width, pen);
+    HGDIOBJ old = SelectObject(dc_, line);
+    ::Arc(dc_, left, top, right, bottom, x1, y1, x2, y2);
+    SelectObject(dc_, old);
+    DeleteObject(line);
+  }
+  void Triangle(POINT a, POINT b, POINT c, COLORREF pen, COLORREF brush) {
+    Use(pen, brush);
+    const POINT corners[] = {a, b, c};
+    Polygon(dc_, corners, 3);
+  }
+  void Letter(const char* text, int left, int top, int right, int bottom, COLORREF colour, int height) {
+    HFONT font = CreateFontA(height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, NONANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+    HGDIOBJ old = SelectObject(dc_, font);
+    SetBkMode(dc_, TRANSPARENT);
+    SetTextColor(dc_, colour);
+    RECT box{left, top, right, bottom};
+    DrawTextA(dc_, text, -1, &box, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
+    SelectObject(dc_, old);
+    DeleteObject(font);
+  }
   int size() const { return size_; }
 
  private:
@@ -286,6 +311,65 @@ constexpr TabIcon kTabIcons[] = {
     {IDD_OFFSET_OUTPUT_PAGE, OffsetLamp},     {IDD_DISPLAYS_PAGE, Display},
 };
 
+// [SECTION] Button pictures (32 by 32)
+
+void DrawRefresh(Canvas& c) {
+  // A card between two turning arrows.
+  c.Round(9, 10, 24, 22, RGB(30, 30, 30), RGB(40, 130, 70));
+  c.Dot(18, 13, 22, 17, RGB(20, 20, 20), RGB(80, 240, 80));
+  const COLORREF arrow = RGB(30, 90, 220);
+  c.Arc(3, 3, 29, 29, 29, 12, 3, 12, arrow, 3);
+  c.Triangle({0, 10}, {8, 10}, {4, 16}, arrow, arrow);
+  c.Arc(3, 3, 29, 29, 3, 20, 29, 20, arrow, 3);
+  c.Triangle({24, 22}, {32, 22}, {28, 16}, arrow, arrow);
+}
+
+void DrawUpdates(Canvas& c) {
+  // A box that a new version drops into.
+  c.Box(5, 17, 27, 29, RGB(90, 60, 20), RGB(205, 160, 90));
+  c.Line(5, 22, 27, 22, RGB(90, 60, 20));
+  const COLORREF arrow = RGB(40, 150, 60);
+  c.Box(13, 2, 19, 13, arrow, arrow);
+  c.Triangle({7, 12}, {25, 12}, {16, 21}, RGB(20, 100, 40), arrow);
+}
+
+void DrawHelpFile(Canvas& c) {
+  // A book with a question mark.
+  c.Box(6, 3, 27, 29, RGB(30, 40, 90), RGB(48, 90, 200));
+  c.Box(9, 5, 25, 26, RGB(30, 40, 90), RGB(250, 250, 250));
+  c.Line(7, 3, 7, 29, RGB(20, 20, 60), 2);
+  c.Letter("?", 9, 5, 25, 26, RGB(48, 90, 200), 20);
+}
+
+void DrawWebSite(Canvas& c) {
+  // A globe.
+  const COLORREF ink = RGB(20, 70, 140);
+  c.Dot(3, 3, 29, 29, ink, RGB(120, 190, 240));
+  c.Arc(10, 3, 22, 29, 16, 0, 16, 32, ink, 1);
+  c.Arc(10, 3, 22, 29, 16, 32, 16, 0, ink, 1);
+  c.Line(16, 3, 16, 29, ink);
+  c.Line(3, 16, 29, 16, ink);
+  c.Line(6, 9, 26, 9, ink);
+  c.Line(6, 23, 26, 23, ink);
+}
+
+void DrawButtonIcon(Canvas& c, ButtonIcon icon) {
+  switch (icon) {
+    case ButtonIcon::kRefresh:
+      DrawRefresh(c);
+      return;
+    case ButtonIcon::kUpdates:
+      DrawUpdates(c);
+      return;
+    case ButtonIcon::kHelpFile:
+      DrawHelpFile(c);
+      return;
+    case ButtonIcon::kWebSite:
+      DrawWebSite(c);
+      return;
+  }
+}
+
 }  // namespace
 
 HIMAGELIST CreateTreeImageList() {
@@ -317,6 +401,88 @@ int TabImageIndex(int templateId, bool recordIsSet) {
     if (kTabIcons[i].templateId == templateId) return static_cast<int>(2 * i) + (recordIsSet ? 0 : 1);
   }
   return -1;
+}
+
+HICON CreateButtonIcon(ButtonIcon icon) {
+  constexpr int kSize = 32;
+  HIMAGELIST list = ImageList_Create(kSize, kSize, ILC_COLOR24 | ILC_MASK, 1, 0);
+  if (list == nullptr) return nullptr;
+  {
+    Canvas canvas(kSize);
+    DrawButtonIcon(canvas, icon);
+    canvas.AddTo(list);
+  }
+  HICON picture = ImageList_GetIcon(list, 0, ILD_NORMAL);
+  ImageList_Destroy(list);
+  return picture;
+}
+
+HBITMAP CreateAboutBanner(int width, int height) {
+  HDC screen = GetDC(nullptr);
+  HDC dc = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+  ReleaseDC(nullptr, screen);
+  if (dc == nullptr || bitmap == nullptr) {
+    if (dc != nullptr) DeleteDC(dc);
+    if (bitmap != nullptr) DeleteObject(bitmap);
+    return nullptr;
+  }
+  HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+  // A band from dark to light blue.
+  for (int x = 0; x < width; ++x) {
+    const int step = width > 1 ? x * 255 / (width - 1) : 0;
+    HPEN pen = CreatePen(PS_SOLID, 1, RGB(20 + step / 6, 50 + step / 3, 110 + step / 2));
+    HGDIOBJ oldPen = SelectObject(dc, pen);
+    MoveToEx(dc, x, 0, nullptr);
+    LineTo(dc, x, height);
+    SelectObject(dc, oldPen);
+    DeleteObject(pen);
+  }
+  // A card at the left: board, pins, a lit lamp and a seven-segment digit.
+  const int unit = height / 8 > 0 ? height / 8 : 1;
+  HBRUSH board = CreateSolidBrush(RGB(40, 130, 70));
+  HGDIOBJ oldBrush = SelectObject(dc, board);
+  HGDIOBJ oldPen = SelectObject(dc, GetStockObject(BLACK_PEN));
+  RoundRect(dc, unit, unit, unit * 11, unit * 7, unit, unit);
+  SelectObject(dc, oldBrush);
+  DeleteObject(board);
+  HBRUSH pin = CreateSolidBrush(RGB(230, 190, 60));
+  oldBrush = SelectObject(dc, pin);
+  for (int x = unit * 2; x < unit * 10; x += unit * 2) Rectangle(dc, x, unit * 6, x + unit, unit * 7 + unit / 2);
+  SelectObject(dc, oldBrush);
+  DeleteObject(pin);
+  HBRUSH lamp = CreateSolidBrush(RGB(250, 210, 40));
+  oldBrush = SelectObject(dc, lamp);
+  Ellipse(dc, unit * 8, unit * 2, unit * 10, unit * 4);
+  SelectObject(dc, oldBrush);
+  DeleteObject(lamp);
+  HBRUSH display = CreateSolidBrush(RGB(20, 20, 20));
+  oldBrush = SelectObject(dc, display);
+  Rectangle(dc, unit * 2, unit * 2, unit * 6, unit * 5);
+  SelectObject(dc, oldBrush);
+  DeleteObject(display);
+  SelectObject(dc, oldPen);
+  // The product's name and what it does.
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, RGB(255, 255, 255));
+  HFONT title = CreateFontA(unit * 4, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                            CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+  HGDIOBJ oldFont = SelectObject(dc, title);
+  RECT titleBox{unit * 13, unit, width - unit, unit * 5};
+  DrawTextA(dc, "QX PVEX", -1, &titleBox, DT_LEFT | DT_VCENTER | DT_SINGLELINE);
+  SelectObject(dc, oldFont);
+  DeleteObject(title);
+  HFONT line = CreateFontA(unit * 2, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                           CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_SWISS, "Arial");
+  oldFont = SelectObject(dc, line);
+  RECT lineBox{unit * 13, unit * 5, width - unit, unit * 7};
+  DrawTextA(dc, "Tarvo interface cards for the flight simulator", -1, &lineBox,
+            DT_LEFT | DT_VCENTER | DT_SINGLELINE | DT_END_ELLIPSIS);
+  SelectObject(dc, oldFont);
+  DeleteObject(line);
+  SelectObject(dc, oldBitmap);
+  DeleteDC(dc);
+  return bitmap;
 }
 
 }  // namespace pvex

@@ -1,9 +1,5 @@
 #include "configui/win32/page_view_win.h"
 
-#include <commctrl.h>
-
-#include <cstring>
-
 #include "configui/pages/page_factory.h"
 #include "configui/win32/guarded_dispatch_win.h"
 #include "module/win32/module_instance_win.h"
@@ -23,9 +19,10 @@ std::unique_ptr<PageView> PageView::Create(HWND tabControl, int templateId, Page
 }
 
 PageView::~PageView() {
-  if (page_ != nullptr && IsWindow(page_)) {
-    SetWindowLongPtrA(page_, DWLP_USER, 0);
-    DestroyWindow(page_);
+  HWND page = handle();
+  if (page != nullptr && IsWindow(page)) {
+    SetWindowLongPtrA(page, DWLP_USER, 0);
+    DestroyWindow(page);
   }
 }
 
@@ -33,7 +30,7 @@ INT_PTR CALLBACK PageView::Procedure(HWND window, UINT message, WPARAM wParam, L
   if (message == WM_INITDIALOG) {
     auto* self = reinterpret_cast<PageView*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);
-    self->page_ = window;
+    self->Attach(window);
     return FALSE;
   }
   auto* self = reinterpret_cast<PageView*>(GetWindowLongPtrA(window, DWLP_USER));
@@ -46,28 +43,11 @@ INT_PTR CALLBACK PageView::Procedure(HWND window, UINT message, WPARAM wParam, L
 INT_PTR PageView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_COMMAND: {
-      const int id = LOWORD(wParam);
-      HWND control = reinterpret_cast<HWND>(lParam);
-      if (control == nullptr) return FALSE;  // menus and accelerators are the window's
-      switch (HIWORD(wParam)) {
-        case BN_CLICKED:
-          page_logic_->OnControlEvent(id, ControlEvent::kClicked);
-          return TRUE;
-        case EN_CHANGE:
-          page_logic_->OnControlEvent(id, ControlEvent::kTextChanged);
-          return TRUE;
-        case EN_KILLFOCUS:
-          page_logic_->OnControlEvent(id, ControlEvent::kFocusLost);
-          return TRUE;
-        case CBN_SELCHANGE:  // LBN_SELCHANGE has the same number
-          page_logic_->OnControlEvent(id, ControlEvent::kSelectionChanged);
-          return TRUE;
-        case LBN_DBLCLK:
-          if (!IsComboBox(control)) page_logic_->OnControlEvent(id, ControlEvent::kDoubleClicked);
-          return TRUE;
-        default:
-          return FALSE;
-      }
+      int id = 0;
+      ControlEvent event{};
+      if (!ControlEventOf(wParam, lParam, &id, &event)) return FALSE;
+      page_logic_->OnControlEvent(id, event);
+      return TRUE;
     }
     case WM_HSCROLL:
     case WM_VSCROLL:
@@ -83,118 +63,5 @@ INT_PTR PageView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       return FALSE;
   }
 }
-
-bool PageView::IsComboBox(HWND control) const {
-  char name[32] = {};
-  GetClassNameA(control, name, sizeof name);
-  return std::strcmp(name, "ComboBox") == 0;
-}
-
-void PageView::SetText(int id, const std::string& text) { SetDlgItemTextA(page_, id, text.c_str()); }
-
-std::string PageView::Text(int id) {
-  HWND control = Item(id);
-  if (control == nullptr) return std::string();
-  const int length = GetWindowTextLengthA(control);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(control, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
-}
-
-void PageView::SetCheck(int id, bool checked) { CheckDlgButton(page_, id, checked ? BST_CHECKED : BST_UNCHECKED); }
-
-bool PageView::IsChecked(int id) { return IsDlgButtonChecked(page_, id) == BST_CHECKED; }
-
-void PageView::Enable(int id, bool enabled) {
-  if (HWND control = Item(id)) EnableWindow(control, enabled ? TRUE : FALSE);
-}
-
-bool PageView::IsEnabled(int id) {
-  HWND control = Item(id);
-  return control != nullptr && IsWindowEnabled(control) != FALSE;
-}
-
-void PageView::Show(int id, bool shown) {
-  if (HWND control = Item(id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
-}
-
-void PageView::SetFocus(int id) {
-  if (HWND control = Item(id)) ::SetFocus(control);
-}
-
-void PageView::ClearList(int id) {
-  HWND control = Item(id);
-  if (control == nullptr) return;
-  SendMessageA(control, IsComboBox(control) ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
-}
-
-int PageView::AddListItem(int id, const std::string& text, intptr_t data) {
-  HWND control = Item(id);
-  if (control == nullptr) return -1;
-  const bool combo = IsComboBox(control);
-  const LRESULT index =
-      SendMessageA(control, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
-  if (index >= 0) {
-    SendMessageA(control, combo ? CB_SETITEMDATA : LB_SETITEMDATA, static_cast<WPARAM>(index), static_cast<LPARAM>(data));
-  }
-  return static_cast<int>(index);
-}
-
-int PageView::ListCount(int id) {
-  HWND control = Item(id);
-  if (control == nullptr) return 0;
-  return static_cast<int>(SendMessageA(control, IsComboBox(control) ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
-}
-
-std::string PageView::ListItemText(int id, int index) {
-  HWND control = Item(id);
-  if (control == nullptr) return std::string();
-  const bool combo = IsComboBox(control);
-  const LRESULT length = SendMessageA(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
-  if (length < 0) return std::string();
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  SendMessageA(control, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
-               reinterpret_cast<LPARAM>(text.data()));
-  text.resize(static_cast<size_t>(length));
-  return text;
-}
-
-intptr_t PageView::ListItemData(int id, int index) {
-  HWND control = Item(id);
-  if (control == nullptr) return -1;
-  return static_cast<intptr_t>(
-      SendMessageA(control, IsComboBox(control) ? CB_GETITEMDATA : LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
-}
-
-void PageView::SelectListItem(int id, int index) {
-  HWND control = Item(id);
-  if (control == nullptr) return;
-  SendMessageA(control, IsComboBox(control) ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
-}
-
-int PageView::SelectedListItem(int id) {
-  HWND control = Item(id);
-  if (control == nullptr) return -1;
-  return static_cast<int>(SendMessageA(control, IsComboBox(control) ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
-}
-
-void PageView::SetSliderRange(int id, int minimum, int maximum, int tickStep) {
-  HWND control = Item(id);
-  if (control == nullptr) return;
-  SendMessageA(control, TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum));
-  SendMessageA(control, TBM_SETTICFREQ, static_cast<WPARAM>(tickStep > 0 ? tickStep : 1), 0);
-}
-
-void PageView::SetSliderPosition(int id, int position) {
-  if (HWND control = Item(id)) SendMessageA(control, TBM_SETPOS, TRUE, position);
-}
-
-int PageView::SliderPosition(int id) {
-  HWND control = Item(id);
-  return control != nullptr ? static_cast<int>(SendMessageA(control, TBM_GETPOS, 0, 0)) : 0;
-}
-
-void PageView::Beep() { MessageBeep(MB_OK); }
 
 }  // namespace pvex

@@ -12,10 +12,11 @@
 #include "configui/page.h"
 #include "configui/page_context.h"
 #include "configui/ui_ports.h"
+#include "configui/win32/dialog_controls_win.h"
 
 namespace pvex {
 
-class PageView final : public PageControls {
+class PageView final : public DialogControls {
  public:
   // Creates the page hidden as a child of `tabControl`, with its template number as control id,
   // and makes its logic.
@@ -24,41 +25,17 @@ class PageView final : public PageControls {
   PageView(const PageView&) = delete;
   PageView& operator=(const PageView&) = delete;
 
-  HWND handle() const { return page_; }
+  HWND handle() const { return dialog(); }
   int templateId() const { return templateId_; }
   // The logic, owned by the page set once handed over.
   std::unique_ptr<Page> TakePage() { return std::move(owned_); }
   Page* page() const { return page_logic_; }
 
-  // PageControls.
-  void SetText(int id, const std::string& text) override;
-  std::string Text(int id) override;
-  void SetCheck(int id, bool checked) override;
-  bool IsChecked(int id) override;
-  void Enable(int id, bool enabled) override;
-  bool IsEnabled(int id) override;
-  void Show(int id, bool shown) override;
-  void SetFocus(int id) override;
-  void ClearList(int id) override;
-  int AddListItem(int id, const std::string& text, intptr_t data) override;
-  int ListCount(int id) override;
-  std::string ListItemText(int id, int index) override;
-  intptr_t ListItemData(int id, int index) override;
-  void SelectListItem(int id, int index) override;
-  int SelectedListItem(int id) override;
-  void SetSliderRange(int id, int minimum, int maximum, int tickStep) override;
-  void SetSliderPosition(int id, int position) override;
-  int SliderPosition(int id) override;
-  void Beep() override;
-
  private:
   PageView() = default;
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
-  HWND Item(int id) const { return GetDlgItem(page_, id); }
-  bool IsComboBox(HWND control) const;
 
-  HWND page_ = nullptr;
   int templateId_ = 0;
   std::unique_ptr<Page> owned_;
   Page* page_logic_ = nullptr;

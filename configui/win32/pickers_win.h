@@ -1,6 +1,8 @@
 #pragma once
 
-// The catalogue pickers of the window's pages, as modal dialogs owned by the window.
+// The catalogue pickers of the window's pages: template 2137 as a modal dialog owned by the
+// window, a thin view over the picker's logic (configui/pages/catalogue_picker.h). Both
+// pickers share one selected index. Main thread only.
 
 #include <windows.h>
 

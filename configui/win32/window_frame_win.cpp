@@ -6,6 +6,7 @@
 #include "configui/device_tools_menu.h"
 #include "configui/win32/file_dialogs_win.h"
 #include "configui/win32/guarded_dispatch_win.h"
+#include "configui/win32/icons_win.h"
 #include "module/win32/module_instance_win.h"
 
 namespace pvex {
@@ -52,6 +53,42 @@ INT_PTR CALLBACK TransferProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
           choice->chosen = static_cast<int>(SendDlgItemMessageA(dialog, IDC_TRANSFER_TARGETS, CB_GETCURSEL, 0, 0));
           result = TRUE;
         } else if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
+          EndDialog(dialog, LOWORD(wParam));
+          result = TRUE;
+        }
+        return;
+      default:
+        return;
+    }
+  });
+  return result;
+}
+
+// The About box: its version line, and the banner drawn to the size of its place.
+struct AboutBox {
+  std::string versionLine;
+  HBITMAP banner = nullptr;
+};
+
+INT_PTR CALLBACK AboutProcedure(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+  INT_PTR result = FALSE;
+  GuardedDispatch([&] {
+    switch (message) {
+      case WM_INITDIALOG: {
+        auto* about = reinterpret_cast<AboutBox*>(lParam);
+        SetDlgItemTextA(dialog, IDC_ABOUT_VERSION, about->versionLine.c_str());
+        HWND banner = GetDlgItem(dialog, IDC_ABOUT_BANNER);
+        RECT place{};
+        GetClientRect(banner, &place);
+        about->banner = CreateAboutBanner(place.right, place.bottom);
+        if (about->banner != nullptr) {
+          SendMessageA(banner, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(about->banner));
+        }
+        SetFocus(GetDlgItem(dialog, IDOK));
+        return;  // FALSE: the focus is set
+      }
+      case WM_COMMAND:
+        if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
           EndDialog(dialog, LOWORD(wParam));
           result = TRUE;
         }
@@ -124,7 +161,13 @@ std::optional<std::string> WindowFrameWin::AskSavePath() {
   return AskFileToSave(dialog_, kConfigurationFilter, kConfigurationExtension);
 }
 
-void WindowFrameWin::ShowAbout() {}
+void WindowFrameWin::ShowAbout() {
+  AboutBox about{"QX PVEX Version " + version_};
+  DialogBoxParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_ABOUT), dialog_, AboutProcedure,
+                  reinterpret_cast<LPARAM>(&about));
+  // The static does not own the picture it showed.
+  if (about.banner != nullptr) DeleteObject(about.banner);
+}
 
 void WindowFrameWin::Beep() { MessageBeep(MB_OK); }
 

@@ -20,6 +20,8 @@ class WindowFrameWin final : public WindowFrame, public MenuBar, public FileChoo
     dialog_ = dialog;
     statusBar_ = statusBar;
   }
+  // The module's version text, for the About box.
+  void SetVersionText(const std::string& version) { version_ = version; }
 
   // WindowFrame.
   void StartTimer(uint32_t milliseconds) override;
@@ -45,6 +47,7 @@ class WindowFrameWin final : public WindowFrame, public MenuBar, public FileChoo
  private:
   HWND dialog_ = nullptr;
   StatusBar* statusBar_ = nullptr;
+  std::string version_;
 };
 
 }  // namespace pvex

@@ -1,6 +1,7 @@
 #include "configui/win32/window_host_win.h"
 
 #include "module/module_app.h"
+#include "module/silent_version_check.h"
 #include "module/version_check.h"
 #include "platform/clock.h"
 #include "platform/shell.h"
@@ -37,6 +38,33 @@ void ModuleWindowHost::CheckForUpdates() { RunOnDemandVersionCheck(); }
 void ModuleWindowHost::OpenHelpFile() {
   // A missing help file or a failing shell is not reported.
   (void)PlatformShell().Open("pvex.hlp", app_.moduleFolder + "qxmodules", kShowDefault);
+}
+
+void ModuleWindowHost::StartSilentVersionCheck() {
+  SilentVersionCheck* check = app_.services().silentVersionCheck;
+  if (check == nullptr || owner_ == nullptr) return;
+  // Runs on the check's thread: it only posts. A window gone meanwhile takes the message with
+  // it.
+  const HWND window = owner_;
+  const UINT message = SilentVersionCheckMessage();
+  (void)check->Start([window, message] { PostMessageA(window, message, 0, 0); });
+}
+
+void ModuleWindowHost::DeliverSilentVersionCheck() {
+  if (SilentVersionCheck* check = app_.services().silentVersionCheck) check->Deliver();
+}
+
+void ModuleWindowHost::OpenWebPage(const std::string& address) {
+  if (const std::optional<std::string> page = OpenableUpdatePage(address)) {
+    VersionCheck(PlatformVersionCheckPorts()).OpenPage(*page, kShowNormal);
+  }
+}
+
+const std::string& ModuleWindowHost::versionString() const { return app_.versionString; }
+
+UINT SilentVersionCheckMessage() {
+  static const UINT message = RegisterWindowMessageA("pvex silent version check answer");
+  return message;
 }
 
 }  // namespace pvex

@@ -22,10 +22,22 @@ class OwnedMessageBoxes final : public MessageBoxes {
   HWND owner_ = nullptr;
 };
 
+// The message that brings the silent version check's answer to the window. Registered, so
+// that no other window mistakes it should it ever reach one.
+UINT SilentVersionCheckMessage();
+
 class ModuleWindowHost final : public ConfigWindowHost {
  public:
   explicit ModuleWindowHost(CModuleApp& app) : app_(app) {}
-  void SetOwner(HWND owner) { boxes_.SetOwner(owner); }
+  // The window: it owns the boxes and receives the silent version check's answer.
+  void SetOwner(HWND owner) {
+    owner_ = owner;
+    boxes_.SetOwner(owner);
+  }
+  // The silent version check's answer arrived (SilentVersionCheckMessage).
+  void DeliverSilentVersionCheck();
+  // The module's version text, for the About box.
+  const std::string& versionString() const;
 
   DeviceTable& table() override;
   WorkerControl& workers() override;
@@ -37,9 +49,12 @@ class ModuleWindowHost final : public ConfigWindowHost {
   bool SaveConfiguration(const std::string& path) override;
   void CheckForUpdates() override;
   void OpenHelpFile() override;
+  void StartSilentVersionCheck() override;
+  void OpenWebPage(const std::string& address) override;
 
  private:
   CModuleApp& app_;
+  HWND owner_ = nullptr;
   OwnedMessageBoxes boxes_;
 };
 

@@ -147,6 +147,8 @@ class FakeConfigHost final : public ConfigWindowHost, public WorkerControl {
   }
   void CheckForUpdates() override { calls.push_back("version check"); }
   void OpenHelpFile() override { calls.push_back("help"); }
+  void StartSilentVersionCheck() override { calls.push_back("silent version check"); }
+  void OpenWebPage(const std::string& address) override { calls.push_back("web " + address); }
   void PauseWorkers() override {
     paused = true;
     calls.push_back("pause");

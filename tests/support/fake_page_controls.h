@@ -101,6 +101,7 @@ class FakePageControls final : public PageControls {
   }
   int SliderPosition(int id) override { return controls_[id].position; }
   void Beep() override { ++beeps; }
+  void SetButtonIcon(int id, ButtonIcon icon) override { icons[id] = icon; }
 
   // A user's actions.
   void Type(int id, const std::string& text) {
@@ -132,6 +133,7 @@ class FakePageControls final : public PageControls {
 
   int focus = 0;
   int beeps = 0;
+  std::map<int, ButtonIcon> icons;
 
  private:
   void Raise(int id, ControlEvent event) {

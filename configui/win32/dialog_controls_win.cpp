@@ -1,0 +1,169 @@
+#include "configui/win32/dialog_controls_win.h"
+
+#include <commctrl.h>
+
+#include <cstring>
+
+#include "configui/win32/icons_win.h"
+
+namespace pvex {
+namespace {
+
+bool IsComboBox(HWND control) {
+  char name[32] = {};
+  GetClassNameA(control, name, sizeof name);
+  return std::strcmp(name, "ComboBox") == 0;
+}
+
+}  // namespace
+
+DialogControls::~DialogControls() {
+  for (HICON icon : icons_) DestroyIcon(icon);
+}
+
+void DialogControls::SetText(int id, const std::string& text) { SetDlgItemTextA(dialog_, id, text.c_str()); }
+
+std::string DialogControls::Text(int id) {
+  HWND control = Item(id);
+  if (control == nullptr) return std::string();
+  const int length = GetWindowTextLengthA(control);
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  const int copied = GetWindowTextA(control, text.data(), length + 1);
+  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
+  return text;
+}
+
+void DialogControls::SetCheck(int id, bool checked) {
+  CheckDlgButton(dialog_, id, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+bool DialogControls::IsChecked(int id) { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
+
+void DialogControls::Enable(int id, bool enabled) {
+  if (HWND control = Item(id)) EnableWindow(control, enabled ? TRUE : FALSE);
+}
+
+bool DialogControls::IsEnabled(int id) {
+  HWND control = Item(id);
+  return control != nullptr && IsWindowEnabled(control) != FALSE;
+}
+
+void DialogControls::Show(int id, bool shown) {
+  if (HWND control = Item(id)) ShowWindow(control, shown ? SW_SHOW : SW_HIDE);
+}
+
+void DialogControls::SetFocus(int id) {
+  if (HWND control = Item(id)) ::SetFocus(control);
+}
+
+void DialogControls::ClearList(int id) {
+  HWND control = Item(id);
+  if (control == nullptr) return;
+  SendMessageA(control, IsComboBox(control) ? CB_RESETCONTENT : LB_RESETCONTENT, 0, 0);
+}
+
+int DialogControls::AddListItem(int id, const std::string& text, intptr_t data) {
+  HWND control = Item(id);
+  if (control == nullptr) return -1;
+  const bool combo = IsComboBox(control);
+  const LRESULT index =
+      SendMessageA(control, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(text.c_str()));
+  if (index >= 0) {
+    SendMessageA(control, combo ? CB_SETITEMDATA : LB_SETITEMDATA, static_cast<WPARAM>(index),
+                 static_cast<LPARAM>(data));
+  }
+  return static_cast<int>(index);
+}
+
+int DialogControls::ListCount(int id) {
+  HWND control = Item(id);
+  if (control == nullptr) return 0;
+  return static_cast<int>(SendMessageA(control, IsComboBox(control) ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
+}
+
+std::string DialogControls::ListItemText(int id, int index) {
+  HWND control = Item(id);
+  if (control == nullptr) return std::string();
+  const bool combo = IsComboBox(control);
+  const LRESULT length = SendMessageA(control, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length < 0) return std::string();
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  SendMessageA(control, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(index),
+               reinterpret_cast<LPARAM>(text.data()));
+  text.resize(static_cast<size_t>(length));
+  return text;
+}
+
+intptr_t DialogControls::ListItemData(int id, int index) {
+  HWND control = Item(id);
+  if (control == nullptr) return -1;
+  return static_cast<intptr_t>(
+      SendMessageA(control, IsComboBox(control) ? CB_GETITEMDATA : LB_GETITEMDATA, static_cast<WPARAM>(index), 0));
+}
+
+void DialogControls::SelectListItem(int id, int index) {
+  HWND control = Item(id);
+  if (control == nullptr) return;
+  SendMessageA(control, IsComboBox(control) ? CB_SETCURSEL : LB_SETCURSEL, static_cast<WPARAM>(index), 0);
+}
+
+int DialogControls::SelectedListItem(int id) {
+  HWND control = Item(id);
+  if (control == nullptr) return -1;
+  return static_cast<int>(SendMessageA(control, IsComboBox(control) ? CB_GETCURSEL : LB_GETCURSEL, 0, 0));
+}
+
+void DialogControls::SetSliderRange(int id, int minimum, int maximum, int tickStep) {
+  HWND control = Item(id);
+  if (control == nullptr) return;
+  SendMessageA(control, TBM_SETRANGE, TRUE, MAKELPARAM(minimum, maximum));
+  SendMessageA(control, TBM_SETTICFREQ, static_cast<WPARAM>(tickStep > 0 ? tickStep : 1), 0);
+}
+
+void DialogControls::SetSliderPosition(int id, int position) {
+  if (HWND control = Item(id)) SendMessageA(control, TBM_SETPOS, TRUE, position);
+}
+
+int DialogControls::SliderPosition(int id) {
+  HWND control = Item(id);
+  return control != nullptr ? static_cast<int>(SendMessageA(control, TBM_GETPOS, 0, 0)) : 0;
+}
+
+void DialogControls::Beep() { MessageBeep(MB_OK); }
+
+void DialogControls::SetButtonIcon(int id, ButtonIcon icon) {
+  HWND control = Item(id);
+  if (control == nullptr) return;
+  HICON picture = CreateButtonIcon(icon);
+  if (picture == nullptr) return;
+  icons_.push_back(picture);
+  SetWindowLongPtrA(control, GWL_STYLE, GetWindowLongPtrA(control, GWL_STYLE) | BS_ICON);
+  SendMessageA(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture));
+}
+
+bool ControlEventOf(WPARAM wParam, LPARAM lParam, int* id, ControlEvent* event) {
+  HWND control = reinterpret_cast<HWND>(lParam);
+  if (control == nullptr) return false;  // menus and accelerators
+  *id = LOWORD(wParam);
+  switch (HIWORD(wParam)) {
+    case BN_CLICKED:
+      *event = ControlEvent::kClicked;
+      return true;
+    case EN_CHANGE:
+      *event = ControlEvent::kTextChanged;
+      return true;
+    case EN_KILLFOCUS:
+      *event = ControlEvent::kFocusLost;
+      return true;
+    case CBN_SELCHANGE:  // LBN_SELCHANGE has the same number
+      *event = ControlEvent::kSelectionChanged;
+      return true;
+    case LBN_DBLCLK:
+      *event = ControlEvent::kDoubleClicked;
+      return !IsComboBox(control);
+    default:
+      return false;
+  }
+}
+
+}  // namespace pvex

@@ -1,0 +1,61 @@
+#pragma once
+
+// The controls of a dialog as a page's (or a picker's) logic sees them (configui/page_controls.h),
+// on the real dialog controls found by id; and the translation of a dialog's WM_COMMAND
+// notifications into control events. Shared by the page views and the modal pickers. Main
+// thread only.
+
+#include <windows.h>
+
+#include <vector>
+
+#include "configui/page_controls.h"
+
+namespace pvex {
+
+class DialogControls : public PageControls {
+ public:
+  DialogControls() = default;
+  explicit DialogControls(HWND dialog) : dialog_(dialog) {}
+  ~DialogControls() override;
+  DialogControls(const DialogControls&) = delete;
+  DialogControls& operator=(const DialogControls&) = delete;
+
+  void Attach(HWND dialog) { dialog_ = dialog; }
+  HWND dialog() const { return dialog_; }
+
+  // PageControls.
+  void SetText(int id, const std::string& text) override;
+  std::string Text(int id) override;
+  void SetCheck(int id, bool checked) override;
+  bool IsChecked(int id) override;
+  void Enable(int id, bool enabled) override;
+  bool IsEnabled(int id) override;
+  void Show(int id, bool shown) override;
+  void SetFocus(int id) override;
+  void ClearList(int id) override;
+  int AddListItem(int id, const std::string& text, intptr_t data) override;
+  int ListCount(int id) override;
+  std::string ListItemText(int id, int index) override;
+  intptr_t ListItemData(int id, int index) override;
+  void SelectListItem(int id, int index) override;
+  int SelectedListItem(int id) override;
+  void SetSliderRange(int id, int minimum, int maximum, int tickStep) override;
+  void SetSliderPosition(int id, int position) override;
+  int SliderPosition(int id) override;
+  void Beep() override;
+  void SetButtonIcon(int id, ButtonIcon icon) override;
+
+ private:
+  HWND Item(int id) const { return GetDlgItem(dialog_, id); }
+
+  HWND dialog_ = nullptr;
+  std::vector<HICON> icons_;  // the buttons' pictures, destroyed with these controls
+};
+
+// The control event of a WM_COMMAND notification from a control (BN_CLICKED, EN_CHANGE,
+// EN_KILLFOCUS, CBN_SELCHANGE / LBN_SELCHANGE, LBN_DBLCLK of a list box); false for anything
+// else (menus, accelerators, other notifications).
+bool ControlEventOf(WPARAM wParam, LPARAM lParam, int* id, ControlEvent* event);
+
+}  // namespace pvex

@@ -29,6 +29,8 @@ using Library = void*;
 Library OpenLibrary(const std::string& file, std::string* error);
 void* LibrarySymbol(Library library, const char* name);
 void CloseLibrary(Library library);
+// Whether the library of that file is in the process's memory now (loaded by anyone).
+bool IsLibraryMapped(const std::string& file);
 // The base the module sees for a simulator library: its module handle on Windows, its exported
 // module_image on POSIX.
 uint8_t* SimulatorLibraryBase(Library library);

@@ -45,6 +45,14 @@ void CloseLibrary(Library library) {
   if (library != nullptr) dlclose(library);
 }
 
+bool IsLibraryMapped(const std::string& file) {
+  const std::string path = file.find('/') == std::string::npos ? "./" + file : file;
+  void* library = dlopen(path.c_str(), RTLD_LAZY | RTLD_NOLOAD);
+  if (library == nullptr) return false;
+  dlclose(library);
+  return true;
+}
+
 uint8_t* SimulatorLibraryBase(Library library) { return static_cast<uint8_t*>(LibrarySymbol(library, "module_image")); }
 
 bool IsReadWrite(const uint8_t* begin, size_t size) {

@@ -41,6 +41,12 @@ void CloseLibrary(Library library) {
   if (library != nullptr) FreeLibrary(static_cast<HMODULE>(library));
 }
 
+bool IsLibraryMapped(const std::string& file) {
+  // Loaded modules are known by their file names.
+  const size_t slash = file.find_last_of("\\/");
+  return GetModuleHandleA(file.substr(slash == std::string::npos ? 0 : slash + 1).c_str()) != nullptr;
+}
+
 uint8_t* SimulatorLibraryBase(Library library) { return static_cast<uint8_t*>(library); }
 
 bool IsReadWrite(const uint8_t* begin, size_t size) {

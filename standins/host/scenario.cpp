@@ -25,7 +25,7 @@ constexpr Keyword kKeywords[] = {
     {"send-command", StepKind::kSendCommand}, {"windows", StepKind::kWindows},
     {"screenshot", StepKind::kScreenshot}, {"boxes", StepKind::kBoxes},
     {"settings", StepKind::kSettings},  {"ui", StepKind::kUi},
-    {"file-has", StepKind::kFileHas},
+    {"file-has", StepKind::kFileHas},   {"module-mapped", StepKind::kMapped},
 };
 
 Step MakeStep(StepKind kind, int line, const std::string& source) {
@@ -57,6 +57,7 @@ std::string ParseArguments(const std::string& line, const std::vector<std::strin
     case StepKind::kMenu:
     case StepKind::kWindows:
     case StepKind::kSettings:
+    case StepKind::kMapped:
       return count == 0 ? "" : "takes no arguments";
     case StepKind::kWait:
       return count == 1 && integer(1, 0, 3600000, &step->a) ? "" : "takes a time in ms";

@@ -38,6 +38,7 @@ enum class StepKind {
   kSettings,     // settings
   kUi,           // ui <verb> [arguments]: drives the module's windows (ui_driver.h)
   kFileHas,      // file-has <file> <text>
+  kMapped,       // module-mapped
 };
 
 struct Step {

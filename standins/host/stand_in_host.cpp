@@ -402,6 +402,10 @@ bool StandInHost::RunStep(const Step& step) {
     case StepKind::kBoxes:
       if (boxes_ != nullptr) boxes_->SetAnswer(step.text);
       return true;
+    case StepKind::kMapped:
+      // After an unload: whether something still holds the module in memory.
+      transcript_.Line(std::string("module: ") + (IsLibraryMapped(options_.moduleFile) ? "mapped" : "not mapped"));
+      return true;
     case StepKind::kFileHas: {
       const std::string text = TextAfterWords(step.source, 2);
       std::ifstream file(step.text, std::ios::binary);

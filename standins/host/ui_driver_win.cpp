@@ -267,7 +267,33 @@ class Win32UiDriver final : public UiDriver {
       return false;
     }
     if (verb == "key") return PressKeys(TextAfterWords(step, 1));
+    if (verb == "list") {
+      if (HWND control = Control(words)) DescribeList(control, Number(words, 2));
+      return false;
+    }
     return Problem("unknown step " + verb);
+  }
+
+  // A list box: its count, its first `items` items (text and item data) and its selection.
+  void DescribeList(HWND list, int items) {
+    const std::string prefix = "ui: list " + std::to_string(GetDlgCtrlID(list));
+    const int count = static_cast<int>(SendMessageA(list, LB_GETCOUNT, 0, 0));
+    transcript_.Line(prefix + " count " + std::to_string(count));
+    auto itemText = [list](int index) {
+      const LRESULT length = SendMessageA(list, LB_GETTEXTLEN, static_cast<WPARAM>(index), 0);
+      std::string text(length > 0 ? static_cast<size_t>(length) + 1 : 1, '\0');
+      if (length > 0) SendMessageA(list, LB_GETTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
+      text.resize(length > 0 ? static_cast<size_t>(length) : 0);
+      return text;
+    };
+    for (int i = 0; i < items && i < count; ++i) {
+      const LRESULT data = SendMessageA(list, LB_GETITEMDATA, static_cast<WPARAM>(i), 0);
+      transcript_.Line(prefix + " item " + std::to_string(i) + " \"" + itemText(i) + "\" data " +
+                       std::to_string(static_cast<long>(data)));
+    }
+    const int selected = static_cast<int>(SendMessageA(list, LB_GETCURSEL, 0, 0));
+    transcript_.Line(prefix + " selected " + std::to_string(selected) +
+                     (selected >= 0 ? " \"" + itemText(selected) + "\"" : std::string()));
   }
 
   void Describe(HWND control, bool full) {
@@ -473,6 +499,8 @@ class Win32UiDriver final : public UiDriver {
       else if (name == "esc") code = VK_ESCAPE;
       else if (name == "enter") code = VK_RETURN;
       else if (name == "tab") code = VK_TAB;
+      else if (name == "up") code = VK_UP;
+      else if (name == "down") code = VK_DOWN;
       else if (name.size() == 1 && std::isalnum(static_cast<unsigned char>(name[0]))) code = static_cast<WORD>(std::toupper(name[0]));
       else if (name.size() >= 2 && name[0] == 'f') code = static_cast<WORD>(VK_F1 + std::atoi(name.c_str() + 1) - 1);
       if (code == 0) return Problem("unknown key " + name);

@@ -10,6 +10,8 @@ bool IsUiVerb(const std::string& verb) {
       "click",      "type",          "settext",    "combo",       "list-dblclick", "focus",
       "text",       "state",         "tree",       "tree-click",  "tab",           "menu-choose",
       "menu-command", "menu-state",  "screenshot", "wait-window", "status",        "key",
+      // The pickers' list.
+      "list",
   };
   for (const char* known : kVerbs) {
     if (verb == known) return true;

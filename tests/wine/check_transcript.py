@@ -12,6 +12,8 @@ regular expressions searched in each transcript line, without its time prefix "[
     count N..M PATTERN          N to M lines match (for counts that depend on timing)
     order P1 >> P2 [>> P3 ...]  lines matching P1, P2, ... appear in this order
     lines P1 >> P2 [>> P3 ...]  lines matching P1, P2, ... appear one right after the other
+    within MS P1 >> P2          the first line matching P2 after the first matching P1 comes at
+                                most MS milliseconds later (by the lines' time prefixes)
     exit N                      the host exited with N (without this line: 0)
 """
 import re
@@ -19,12 +21,16 @@ import sys
 
 
 def read_transcript(path):
+    """The lines without their time prefixes, and the times in milliseconds (None: no prefix)."""
     lines = []
+    times = []
     with open(path, encoding='latin-1') as f:
         for raw in f:
             line = raw.rstrip('\r\n')
-            lines.append(re.sub(r'^\[\s*\d+\] ', '', line))
-    return lines
+            prefix = re.match(r'^\[\s*(\d+)\] ', line)
+            times.append(int(prefix.group(1)) if prefix else None)
+            lines.append(line[prefix.end():] if prefix else line)
+    return lines, times
 
 
 def first_match(lines, pattern, start):
@@ -34,7 +40,7 @@ def first_match(lines, pattern, start):
     return None
 
 
-def check(lines, expectations, status):
+def check(lines, times, expectations, status):
     failures = []
     expected_status = 0
     for number, raw in enumerate(expectations, 1):
@@ -73,6 +79,17 @@ def check(lines, expectations, status):
                 if not any(all(p.search(lines[start + k]) for k, p in enumerate(patterns))
                            for start in range(len(lines) - len(patterns) + 1)):
                     failures.append(f'{where}\n    no run of {len(patterns)} lines matches')
+            elif word == 'within':
+                limit, _, pair = rest.partition(' ')
+                first, _, second = pair.partition('>>')
+                start = first_match(lines, re.compile(first.strip()), 0)
+                end = None if start is None else first_match(lines, re.compile(second.strip()), start + 1)
+                if end is None:
+                    failures.append(f'{where}\n    the two lines are not there in this order')
+                elif times[start] is None or times[end] is None:
+                    failures.append(f'{where}\n    a line without a time')
+                elif times[end] - times[start] > int(limit):
+                    failures.append(f'{where}\n    {times[end] - times[start]} ms apart')
             elif word == 'exit':
                 expected_status = int(rest)
             else:
@@ -88,10 +105,10 @@ def main():
     if len(sys.argv) != 4:
         print(__doc__, file=sys.stderr)
         return 2
-    lines = read_transcript(sys.argv[1])
+    lines, times = read_transcript(sys.argv[1])
     with open(sys.argv[2], encoding='utf-8') as f:
         expectations = f.read().splitlines()
-    failures = check(lines, expectations, int(sys.argv[3]))
+    failures = check(lines, times, expectations, int(sys.argv[3]))
     for failure in failures:
         print('FAILED ' + failure)
     print(f'transcript check against {sys.argv[2]}: {len(failures)} failures')

@@ -58,6 +58,19 @@ if [ -f "$case_dir/remove.txt" ]; then
 fi
 # Natively the module keeps its settings in an INI file; each case starts without one.
 export PVEX_SETTINGS_FILE="$sim/settings.ini"
+# update_server.txt: the case's update server (update_server.py), reached as the proxy of every
+# web request: its first line is the mode ("hang" or "reply"), its second the reply's text.
+if [ -f "$case_dir/update_server.txt" ]; then
+  server_mode=$(sed -n 1p "$case_dir/update_server.txt")
+  server_text=$(sed -n 2p "$case_dir/update_server.txt")
+  python3 "$here/update_server.py" "$work/update_server.port" "$server_mode" "$server_text" \
+    > "$work/update_server.log" 2>&1 &
+  server_pid=$!
+  trap 'kill "$server_pid" 2>/dev/null || true' EXIT
+  for _ in $(seq 100); do [ -s "$work/update_server.port" ] && break; sleep 0.1; done
+  [ -s "$work/update_server.port" ] || { echo "run_case.sh: the update server did not start" >&2; exit 1; }
+  export http_proxy="http://127.0.0.1:$(cat "$work/update_server.port")"
+fi
 
 status=0
 started=$(date +%s)

@@ -2,13 +2,17 @@
 // inputs, 512 direct outputs and 2000 multiplexed outputs on 24 ports (about 400,000 tree
 // items), against the in-memory tree control of the tests.
 //
-//   BM_BuildTree     one BuildTree; the counter `items` is the number of tree items it adds
-//   BM_LiveViewTick  one tick of the live view with every item expanded, the screen scrolled to
-//                    the middle of the tree and a few inputs changing every tick
+//   BM_BuildTree        one BuildTree as the window opens: devices, ports and folders (the
+//                       folders' items come when a folder is first expanded); `items` counts them
+//   BM_BuildEverything  BuildTree and every folder's items, as "Expand all" makes them
+//   BM_LiveViewTick     one tick of the live view with every item expanded, the screen scrolled
+//                       to the middle of the tree and a few inputs changing every tick
 //
-// Instructions per tree item of BuildTree (divide the result by `items`):
+// Instructions per tree item (divide the result by the benchmark's `items`):
 //   bench/callgrind_count.sh '*MeasuredBuild*' build/native/bench/pvex_config_window_bench
-//       --benchmark_filter=BM_BuildTree --benchmark_min_time=0.01
+//       --benchmark_filter='BM_BuildTree$' --benchmark_min_time=0.01
+//   bench/callgrind_count.sh '*MeasuredBuild*' build/native/bench/pvex_config_window_bench
+//       --benchmark_filter=BM_BuildEverything --benchmark_min_time=0.01
 // Instructions per tick (the result as it is):
 //   bench/callgrind_count.sh '*LiveView::Tick*' build/native/bench/pvex_config_window_bench
 //       --benchmark_filter=BM_LiveViewTick --benchmark_min_time=0.01
@@ -39,21 +43,37 @@ void FillTable(DeviceTable& table) {
   }
 }
 
-__attribute__((noinline)) void MeasuredBuild(CTreeDevices& tree, DeviceTable& table) {
-  tree.BuildTree(table, TreeOptions{});
+// Expands every item that has children, top down, adding the folders' items.
+void ExpandEverything(CTreeDevices& tree, testing::FakeTreeView& view) {
+  std::vector<TreeItem> order = view.Roots();
+  for (size_t next = 0; next < order.size(); ++next) {
+    tree.Expand(order[next], true);
+    for (TreeItem child : view.Children(order[next])) order.push_back(child);
+  }
 }
 
-void BM_BuildTree(benchmark::State& state) {
+__attribute__((noinline)) void MeasuredBuild(CTreeDevices& tree, testing::FakeTreeView& view, DeviceTable& table,
+                                             bool everything) {
+  tree.BuildTree(table, TreeOptions{});
+  if (everything) ExpandEverything(tree, view);
+}
+
+void BuildBenchmark(benchmark::State& state, bool everything) {
   DeviceTable table;
   FillTable(table);
   for (auto _ : state) {
     testing::FakeTreeView view;
     CTreeDevices tree(view);
-    MeasuredBuild(tree, table);
+    MeasuredBuild(tree, view, table, everything);
     state.counters["items"] = static_cast<double>(view.itemCount());
   }
 }
+
+void BM_BuildTree(benchmark::State& state) { BuildBenchmark(state, false); }
 BENCHMARK(BM_BuildTree)->Unit(benchmark::kMillisecond);
+
+void BM_BuildEverything(benchmark::State& state) { BuildBenchmark(state, true); }
+BENCHMARK(BM_BuildEverything)->Unit(benchmark::kMillisecond);
 
 void BM_LiveViewTick(benchmark::State& state) {
   DeviceTable table;
@@ -62,13 +82,7 @@ void BM_LiveViewTick(benchmark::State& state) {
   CTreeDevices tree(view);
   tree.BuildTree(table, TreeOptions{});
   // Every item expanded, the screen in the middle of the 65th card's inputs.
-  std::vector<TreeItem> pending = view.Roots();
-  while (!pending.empty()) {
-    const TreeItem item = pending.back();
-    pending.pop_back();
-    view.Expand(item, true);
-    for (TreeItem child : view.Children(item)) pending.push_back(child);
-  }
+  ExpandEverything(tree, view);
   CDevice& middle = *table.device(64);
   view.ScrollTo(middle.inputTreeItems[100]);
   testing::FakePageArea pageArea;

@@ -108,6 +108,10 @@ void CConfigWindow::OnTreeRightClick(TreeItem item, bool onItem) {
   ShowDeviceTools(item);
 }
 
+void CConfigWindow::OnTreeExpanding(TreeItem item) {
+  if (TreeNode* node = tree_.NodeOf(item)) tree_.Populate(*node);
+}
+
 void CConfigWindow::OnTreeKeyboardSelection(TreeItem item) {
   if (busy_ || item == nullptr || item == selection_.current().treeItem) return;
   selection_.LeaveItem();
@@ -185,23 +189,8 @@ void CConfigWindow::ToggleOption(const char* name, bool& option, uint32_t comman
   commands_.ExpandAll(false);
   RebuildTree();
   TreeItem again = nullptr;
-  if (CDevice* device = host_.table().device(before.device)) {
-    switch (before.kind) {
-      case kTreeInput:
-        again = device->inputTreeItems[before.item];
-        break;
-      case kTreeDirectOutput:
-        again = device->directOutputTreeItems[before.item];
-        break;
-      case kTreeMuxOutput:
-        again = device->muxOutputTreeItems[before.item];
-        break;
-      case kTreePortDisplay:
-        again = device->portDisplayTreeItems[before.port];
-        break;
-      default:
-        break;
-    }
+  if (before.HasItem()) {
+    again = tree_.ItemOf(before.device, before.kind, before.kind == kTreePortDisplay ? before.port : before.item);
   }
   if (again != nullptr) {
     treeView_.Select(again);

@@ -53,6 +53,8 @@ class CConfigWindow final : public PageContext {
   void OnTreeLeftClick(TreeItem item, bool onItem);
   void OnTreeDoubleClick(TreeItem item, bool onItem);
   void OnTreeRightClick(TreeItem item, bool onItem);
+  // An item is about to expand (the user's click on its button or a key): its items are added.
+  void OnTreeExpanding(TreeItem item);
   // The tree's selection moved by the keyboard.
   void OnTreeKeyboardSelection(TreeItem item);
 

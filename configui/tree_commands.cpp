@@ -190,18 +190,33 @@ void TreeCommands::RelabelDevice(CDevice& device) {
 void TreeCommands::ExpandAll(bool expand) {
   TreeView& view = tree_.view();
   view.SetRedraw(false);
-  // Depth first over every item, without recursion.
-  std::vector<TreeItem> pending;
+  // Every item, parents before children (the folders' items added on the way when expanding).
+  std::vector<TreeItem> order;
   for (TreeItem root = tree_.applicationSettingsItem(); root != nullptr; root = view.NextSibling(root)) {
-    pending.push_back(root);
+    order.push_back(root);
   }
-  while (!pending.empty()) {
-    const TreeItem item = pending.back();
-    pending.pop_back();
-    const TreeItem first = view.FirstChild(item);
-    if (first == nullptr) continue;
-    view.Expand(item, expand);
-    for (TreeItem child = first; child != nullptr; child = view.NextSibling(child)) pending.push_back(child);
+  const size_t roots = order.size();
+  for (size_t next = 0; next < order.size(); ++next) {
+    if (expand) {
+      if (TreeNode* node = tree_.NodeOf(order[next])) tree_.Populate(*node);
+    }
+    for (TreeItem child = view.FirstChild(order[next]); child != nullptr; child = view.NextSibling(child)) {
+      order.push_back(child);
+    }
+  }
+  // A tree control recounts the rows on screen at every change, so the changes are made while
+  // as few rows as possible show: collapsing goes top down (the first collapse hides nearly
+  // everything); expanding first hides everything under the roots, then opens the items from
+  // the bottom up and the roots last.
+  if (expand) {
+    for (size_t root = 0; root < roots; ++root) tree_.Expand(order[root], false);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      if (view.FirstChild(*it) != nullptr && !view.IsExpanded(*it)) tree_.Expand(*it, true);
+    }
+  } else {
+    for (TreeItem item : order) {
+      if (view.IsExpanded(item)) tree_.Expand(item, false);
+    }
   }
   view.SetRedraw(true);
 }

@@ -133,6 +133,12 @@ INT_PTR ConfigWindowDialog::OnNotify(const NMHDR* header) {
       case NM_RCLICK:
         OnTreeMouse(header->code);
         return Result(header->code == NM_RCLICK ? TRUE : FALSE);
+      case TVN_ITEMEXPANDINGA:
+      case TVN_ITEMEXPANDINGW: {
+        const auto* change = reinterpret_cast<const NMTREEVIEWA*>(header);
+        if ((change->action & TVE_EXPAND) != 0) logic_->OnTreeExpanding(change->itemNew.hItem);
+        return Result(FALSE);
+      }
       case TVN_SELCHANGEDA:
       case TVN_SELCHANGEDW: {
         const auto* change = reinterpret_cast<const NMTREEVIEWA*>(header);

@@ -52,8 +52,9 @@ class ConfigWindowTest : public ::testing::Test {
 
   DeviceTable& table() { return w_.host.deviceTable; }
   TreeItem Find(const std::string& label) { return w_.tree.Find(label); }
-  TreeItem InputItem(size_t input) { return panel_->inputTreeItems[input]; }
-  TreeItem MuxItem(size_t output) { return panel_->muxOutputTreeItems[output]; }
+  // The tree items of the panel's items, their folders' items added on the way.
+  TreeItem InputItem(size_t input) { return w_.window.tree().ItemOf(0, kTreeInput, input); }
+  TreeItem MuxItem(size_t output) { return w_.window.tree().ItemOf(0, kTreeMuxOutput, output); }
   void Click(TreeItem item) { w_.window.OnTreeLeftClick(item, true); }
   const Strings& calls() { return w_.host.calls; }
 
@@ -263,8 +264,8 @@ TEST_F(ConfigWindowTest, HideOptionsAreStoredCheckedAndKeepTheSelection) {
 
 TEST_F(ConfigWindowTest, LiveViewFollowsInputsAndLampsAndTabs) {
   w_.window.OnShown();
-  w_.tree.Expand(panel_->inputFolderItems[0], true);
-  w_.tree.Expand(panel_->portDisplayTreeItems[1], true);
+  w_.window.tree().Expand(w_.tree.Parent(InputItem(0)), true);
+  w_.window.tree().Expand(panel_->portDisplayTreeItems[1], true);
   auto tick = [&] {
     w_.host.fakeClock.Advance(10);
     w_.window.OnTimer();
@@ -317,7 +318,7 @@ TEST_F(ConfigWindowTest, TransferOffersConnectedDevicesOfTheSameModel) {
   w_.window.OnTreeRightClick(panel_->deviceTreeItem, true);
   EXPECT_EQ(w_.frame.transferNames, Strings{"Twin"});
   EXPECT_EQ(twin.inputNotes[4].description, "Flaps");
-  EXPECT_EQ(w_.tree.Label(twin.inputTreeItems[4]), "5 : Flaps");
+  EXPECT_EQ(w_.tree.Label(w_.window.tree().ItemOf(2, kTreeInput, 4)), "5 : Flaps");
 
   w_.frame.transferChoice = std::nullopt;
   twin.inputNotes[4].description.clear();

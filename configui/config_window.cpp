@@ -1,5 +1,7 @@
 #include "configui/config_window.h"
 
+#include <optional>
+
 #include "configui/configui_ids.h"
 #include "devices/worker_control.h"
 #include "module/app_settings.h"
@@ -78,6 +80,7 @@ void CConfigWindow::OnShown() {
 }
 
 void CConfigWindow::OnHidden() {
+  ArmPressToSelect(false);
   frame_.StopTimer();
   selection_.LeaveItem();
 }
@@ -85,6 +88,34 @@ void CConfigWindow::OnHidden() {
 void CConfigWindow::OnTimer() {
   if (busy_) return;
   liveView_.Tick(host_.table(), options_, host_.clock().NowMs());
+  if (std::optional<PressedInput> pressed = pressToSelect_.Check(host_.table())) SelectPressedInput(*pressed);
+}
+
+void CConfigWindow::ArmPressToSelect(bool armed) {
+  if (armed) {
+    pressToSelect_.Arm(host_.table());
+  } else {
+    pressToSelect_.Disarm();
+  }
+  menu_.SetChecked(ID_SELECT_BY_PRESSING, armed);
+  frame_.SetHintText(armed ? kPressASwitch : "");
+}
+
+void CConfigWindow::SelectPressedInput(const PressedInput& pressed) {
+  ArmPressToSelect(false);
+  const TreeItem item = tree_.ShownInputOf(pressed.device, pressed.input);
+  if (item == nullptr) {
+    frame_.Beep();  // its port is hidden
+    return;
+  }
+  treeView_.Select(item);
+  treeView_.EnsureVisible(item);
+  selection_.LeaveItem();
+  selection_.SelectItem(item);
+}
+
+void CConfigWindow::OnEscape() {
+  if (pressToSelect_.armed()) ArmPressToSelect(false);
 }
 
 void CConfigWindow::OnTreeLeftClick(TreeItem item, bool onItem) {
@@ -122,7 +153,9 @@ void CConfigWindow::ShowDeviceTools(TreeItem item) {
   BusyScope busy(busy_);
   TreeNode* node = tree_.NodeOf(item);
   const CDevice* device = node != nullptr ? host_.table().device(node->device) : nullptr;
-  const uint32_t command = frame_.TrackDeviceTools(DeviceToolsStateFor(node, device, options_));
+  DeviceToolsMenuState state = DeviceToolsStateFor(node, device, options_);
+  if (pressToSelect_.armed()) state.checked.push_back(ID_SELECT_BY_PRESSING);
+  const uint32_t command = frame_.TrackDeviceTools(state);
   if (command == 0) return;
   if (node != nullptr && commands_.Execute(command, *node)) return;
   busy_ = false;  // the menu is closed; the command runs as if chosen from the menu bar
@@ -170,6 +203,9 @@ bool CConfigWindow::OnCommand(uint32_t command) {
     case ID_HIDE_INACTIVE_MODES:
       ToggleOption("HideModes", options_.hideInactiveModes, command);
       return true;
+    case ID_SELECT_BY_PRESSING:
+      ArmPressToSelect(!pressToSelect_.armed());
+      return true;
     case ID_EXPAND_ALL:
       commands_.ExpandAll(true);
       return true;
@@ -214,6 +250,7 @@ void CConfigWindow::LoadFile() {
 }
 
 void CConfigWindow::SaveAndExit() {
+  ArmPressToSelect(false);
   selection_.LeaveItem();
   frame_.StopTimer();
   WorkerControl& workers = host_.workers();
@@ -234,6 +271,7 @@ void CConfigWindow::SaveAndExit() {
 }
 
 void CConfigWindow::CancelEdits() {
+  ArmPressToSelect(false);
   selection_.LeaveItem();
   frame_.StopTimer();
   {
@@ -247,6 +285,7 @@ void CConfigWindow::CancelEdits() {
 }
 
 void CConfigWindow::BeforeDeviceRefresh() {
+  ArmPressToSelect(false);
   selection_.LeaveItem();
   selection_.ClearSelection();
   frame_.StopTimer();

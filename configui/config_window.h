@@ -17,9 +17,13 @@
 #include "configui/item_selection.h"
 #include "configui/live_view.h"
 #include "configui/page_context.h"
+#include "configui/press_to_select.h"
 #include "configui/tree_commands.h"
 
 namespace pvex {
+
+// The status bar's second pane while an input is awaited.
+constexpr const char* kPressASwitch = "Press a switch...";
 
 // Timer periods of the live view.
 constexpr uint32_t kTimerWhenShownMs = 10;
@@ -60,6 +64,8 @@ class CConfigWindow final : public PageContext {
 
   // Menu commands and the window's buttons; false for a command it does not know.
   bool OnCommand(uint32_t command);
+  // The Esc key: ends waiting for a pressed input.
+  void OnEscape();
 
   void SaveAndExit();
   void CancelEdits();
@@ -93,6 +99,8 @@ class CConfigWindow final : public PageContext {
   void ToggleOption(const char* name, bool& option, uint32_t command);
   void LoadFile();
   void ShowDeviceTools(TreeItem item);
+  void ArmPressToSelect(bool armed);
+  void SelectPressedInput(const PressedInput& pressed);
 
   ConfigWindowHost& host_;
   TreeView& treeView_;
@@ -108,6 +116,7 @@ class CConfigWindow final : public PageContext {
   TreeCommands commands_;
   FileCommands fileCommands_;
   TreeOptions options_;
+  PressToSelect pressToSelect_;
   bool busy_ = false;  // a command runs (it may have opened a modal dialog)
   bool locked_ = false;
 };

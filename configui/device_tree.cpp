@@ -373,25 +373,33 @@ void CTreeDevices::Expand(TreeItem item, bool expand) {
 TreeItem CTreeDevices::ItemOf(size_t slot, uint32_t kind, size_t index) {
   CDevice* device = table_ != nullptr ? table_->device(slot) : nullptr;
   if (device == nullptr || folders_.empty() || slot >= kMaxDevices) return nullptr;
-  size_t port = index;
-  uint32_t itemKind = kind;
-  if (kind == kTreePortDisplay) {
-    itemKind = kTreeMuxOutput;
-  } else {
-    const size_t count = CountOf(*device, kind);
-    if (index >= count) return nullptr;
-    port = 0;
-    for (size_t p = 0; p < device->portCount(); ++p) {
-      const ItemRange range = ItemsOfPort(count, device->portCount(), p);
-      if (index >= range.first && index < range.end) port = p;
-    }
-  }
+  const size_t port = kind == kTreePortDisplay ? index : PortOf(*device, kind, index);
+  const uint32_t itemKind = kind == kTreePortDisplay ? kTreeMuxOutput : kind;
   if (port >= kMaxPorts) return nullptr;
   TreeNode* folder = FolderSlot(slot, port, itemKind);
   if (folder == nullptr) return nullptr;
   if (kind == kTreePortDisplay) return folder->handle;
   Populate(*folder);
   return HandlesOf(*device, kind)[index];
+}
+
+size_t CTreeDevices::PortOf(const CDevice& device, uint32_t kind, size_t index) {
+  const size_t count = CountOf(device, kind);
+  if (index >= count) return kMaxPorts;
+  for (size_t p = 0; p < device.portCount(); ++p) {
+    const ItemRange range = ItemsOfPort(count, device.portCount(), p);
+    if (index >= range.first && index < range.end) return p;
+  }
+  return 0;
+}
+
+TreeItem CTreeDevices::ShownInputOf(size_t slot, size_t input) {
+  if (TreeItem item = ItemOf(slot, kTreeInput, input)) return item;
+  CDevice* device = table_ != nullptr ? table_->device(slot) : nullptr;
+  if (device == nullptr || folders_.empty() || slot >= kMaxDevices) return nullptr;
+  const size_t port = PortOf(*device, kTreeInput, input);
+  TreeNode* folder = port < kMaxPorts ? FolderSlot(slot, port, kTreeInput) : nullptr;
+  return folder != nullptr ? AddInputItem(*device, *folder, input) : nullptr;
 }
 
 TreeItem CTreeDevices::AddInputItem(CDevice& device, TreeNode& folder, size_t input) {

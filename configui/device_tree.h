@@ -59,6 +59,9 @@ class CTreeDevices {
   // The tree item of an input, output (by index) or port display node (by port), adding its
   // folder's items when needed; null when the item is not listed.
   TreeItem ItemOf(size_t slot, uint32_t kind, size_t index);
+  // As ItemOf, and an input hidden as unused is added to the tree (null when its port is not
+  // listed).
+  TreeItem ShownInputOf(size_t slot, size_t input);
 
   TreeItem applicationSettingsItem() const { return applicationSettings_; }
   TreeItem localDevicesItem() const { return localDevices_; }
@@ -75,6 +78,8 @@ class CTreeDevices {
   void SetFlags(CDevice& device, uint32_t kind, size_t port);
   bool HasListedItems(const CDevice& device, uint32_t kind, size_t port) const;
   TreeNode*& FolderSlot(size_t slot, size_t port, uint32_t kind);
+  // The port of an item under the even split (0 without ports), or kMaxPorts past the count.
+  static size_t PortOf(const CDevice& device, uint32_t kind, size_t index);
 
   TreeView& view_;
   DeviceTable* table_ = nullptr;  // of the last build

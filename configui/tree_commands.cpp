@@ -42,7 +42,7 @@ const std::string& DescriptionOf(const CDevice& device, const TreeNode& node) {
 DeviceToolsMenuState DeviceToolsStateFor(const TreeNode* node, const CDevice* device, const TreeOptions& options) {
   DeviceToolsMenuState state;
   state.enabled = {ID_REFRESH_DEVICE_LIST, ID_HIDE_UNUSED_ITEMS, ID_HIDE_INACTIVE_PORTS, ID_HIDE_INACTIVE_MODES,
-                   ID_EXPAND_ALL, ID_COLLAPSE_ALL};
+                   ID_EXPAND_ALL, ID_COLLAPSE_ALL, ID_SELECT_BY_PRESSING};
   if (options.hideUnusedItems) state.checked.push_back(ID_HIDE_UNUSED_ITEMS);
   if (options.hideInactivePorts) state.checked.push_back(ID_HIDE_INACTIVE_PORTS);
   if (options.hideInactiveModes) state.checked.push_back(ID_HIDE_INACTIVE_MODES);

@@ -90,6 +90,8 @@ class WindowFrame {
   virtual void EnableCloseButtons(bool enabled) = 0;
   // The status bar's first pane.
   virtual void SetStatusText(const std::string& text) = 0;
+  // The status bar's second pane: what the window waits for.
+  virtual void SetHintText(const std::string& text) = 0;
   // Opens the "Device Tools" popup at the cursor; the chosen command, or 0.
   virtual uint32_t TrackDeviceTools(const DeviceToolsMenuState& state) = 0;
   // The "Transfer Settings" dialog with the names of the devices that qualify (empty: none);

@@ -109,8 +109,13 @@ INT_PTR ConfigWindowDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kLiveViewTimer) logic_->OnTimer();
       return TRUE;
     case WM_COMMAND:
-      // Enter and Esc arrive as IDOK and IDCANCEL: neither closes the window.
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) return TRUE;
+      // Enter and Esc arrive as IDOK and IDCANCEL: neither closes the window; Esc stops waiting
+      // for a pressed input.
+      if (LOWORD(wParam) == IDOK) return TRUE;
+      if (LOWORD(wParam) == IDCANCEL) {
+        logic_->OnEscape();
+        return TRUE;
+      }
       return logic_->OnCommand(LOWORD(wParam)) ? TRUE : FALSE;
     case WM_CLOSE:
       logic_->CancelEdits();

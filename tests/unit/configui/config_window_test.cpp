@@ -342,3 +342,59 @@ TEST_F(ConfigWindowTest, LoadRefreshesRebuildsAndShowsTheFile) {
 
 }  // namespace
 }  // namespace pvex
+
+namespace pvex {
+namespace {
+
+TEST(PressToSelectTest, TheFirstLineThatChangesIsSelectedOnce) {
+  FakeWindow w;
+  w.host.settingsStore.Set("HideItems", 1u);
+  w.window.OnCreate();
+  CardShape shape;
+  shape.inputs = 64;
+  shape.ports = 1;
+  for (size_t slot : {0, 1, 2}) {
+    shape.name = "Card " + std::to_string(slot);
+    AddCard(w.host.deviceTable, slot, shape);
+  }
+  CDevice& card2 = *w.host.deviceTable.device(2);
+  card2.inputState[5] = 1;  // already on when armed: not a change
+  w.window.OnShown();
+  auto tick = [&] {
+    w.host.fakeClock.Advance(10);
+    w.window.OnTimer();
+  };
+
+  // A change while disarmed selects nothing.
+  card2.inputState[37] = 1;
+  tick();
+  EXPECT_FALSE(w.window.selection().HasItem());
+
+  w.window.OnCommand(ID_SELECT_BY_PRESSING);
+  EXPECT_TRUE(w.menu.checked[ID_SELECT_BY_PRESSING]);
+  EXPECT_EQ(w.frame.hintText, kPressASwitch);
+  tick();
+  EXPECT_FALSE(w.window.selection().HasItem());
+  card2.inputState[37] = 0;  // the user presses it again: off this time
+  tick();
+  ASSERT_TRUE(w.window.selection().HasItem());
+  EXPECT_EQ(w.window.selection().device, 2u);
+  EXPECT_EQ(w.window.selection().item, 37u);
+  EXPECT_EQ(w.tree.Label(w.window.selection().treeItem), "38");  // hidden as unused, added
+  EXPECT_EQ(w.tree.selected, w.window.selection().treeItem);
+  EXPECT_FALSE(w.menu.checked[ID_SELECT_BY_PRESSING]);
+  EXPECT_EQ(w.frame.hintText, "");
+
+  // Disarmed after one: the next change selects nothing; Esc disarms too.
+  card2.inputState[3] = 1;
+  tick();
+  EXPECT_EQ(w.window.selection().item, 37u);
+  w.window.OnCommand(ID_SELECT_BY_PRESSING);
+  w.window.OnEscape();
+  card2.inputState[4] = 1;
+  tick();
+  EXPECT_EQ(w.window.selection().item, 37u);
+}
+
+}  // namespace
+}  // namespace pvex

@@ -114,6 +114,12 @@ void CConfigWindow::SelectPressedInput(const PressedInput& pressed) {
   selection_.SelectItem(item);
 }
 
+void CConfigWindow::OnTreeShortcut(TreeItem item, uint32_t command) {
+  if (busy_) return;
+  TreeNode* node = tree_.NodeOf(item);
+  if (node != nullptr) commands_.Execute(command, *node);
+}
+
 void CConfigWindow::OnEscape() {
   if (pressToSelect_.armed()) ArmPressToSelect(false);
 }

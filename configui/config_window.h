@@ -66,6 +66,8 @@ class CConfigWindow final : public PageContext {
   bool OnCommand(uint32_t command);
   // The Esc key: ends waiting for a pressed input.
   void OnEscape();
+  // Ctrl+C / Ctrl+V on the tree: copy or paste the settings of the tree's current item.
+  void OnTreeShortcut(TreeItem item, uint32_t command);
 
   void SaveAndExit();
   void CancelEdits();

@@ -33,6 +33,8 @@ inline constexpr MenuEntry kDeviceToolsEntries[] = {
     {0, nullptr},
     {ID_DISABLE_ITEM, "Disable item"},
     {ID_CLEAR_ITEM_SETTINGS, "Clear item settings"},
+    {ID_COPY_ITEM_SETTINGS, "Copy item settings"},
+    {ID_PASTE_ITEM_SETTINGS, "Paste item settings"},
 };
 
 }  // namespace pvex

@@ -24,6 +24,11 @@ class PausedWorkers {
   WorkerControl& workers_;
 };
 
+bool HoldsSettings(const TreeNode& node) { return node.IsItem() || node.kind == kTreePortDisplay; }
+
+// The index of a node's settings on its device: the item, or the port for a port's node.
+size_t SettingsIndexOf(const TreeNode& node) { return node.kind == kTreePortDisplay ? node.port : node.item; }
+
 const std::string& DescriptionOf(const CDevice& device, const TreeNode& node) {
   switch (node.kind) {
     case kTreeInput:
@@ -57,13 +62,14 @@ DeviceToolsMenuState DeviceToolsStateFor(const TreeNode* node, const CDevice* de
     case kTreeInput:
     case kTreeDirectOutput:
     case kTreeMuxOutput:
-      state.enabled.insert(state.enabled.end(), {ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS});
+      state.enabled.insert(state.enabled.end(),
+                           {ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS, ID_COPY_ITEM_SETTINGS, ID_PASTE_ITEM_SETTINGS});
       if (device != nullptr && ItemShowsDisabled(*device, static_cast<ItemKind>(node->kind), node->item)) {
         state.checked.push_back(ID_DISABLE_ITEM);
       }
       break;
     case kTreePortDisplay:
-      state.enabled.push_back(ID_CLEAR_ITEM_SETTINGS);
+      state.enabled.insert(state.enabled.end(), {ID_CLEAR_ITEM_SETTINGS, ID_COPY_ITEM_SETTINGS, ID_PASTE_ITEM_SETTINGS});
       break;
     default:
       break;
@@ -86,7 +92,13 @@ bool TreeCommands::Execute(uint32_t command, TreeNode& node) {
       if (node.IsItem()) DisableItem(node);
       return true;
     case ID_CLEAR_ITEM_SETTINGS:
-      if (node.IsItem() || node.kind == kTreePortDisplay) ClearItemSettings(node);
+      if (HoldsSettings(node)) ClearItemSettings(node);
+      return true;
+    case ID_COPY_ITEM_SETTINGS:
+      if (HoldsSettings(node)) CopyItemSettings(node);
+      return true;
+    case ID_PASTE_ITEM_SETTINGS:
+      if (HoldsSettings(node)) PasteItemSettings(node);
       return true;
     default:
       return false;
@@ -169,6 +181,28 @@ void TreeCommands::ClearItemSettings(TreeNode& node) {
     pvex::ClearItemSettings(*device, static_cast<ItemKind>(node.kind), node.item);
   }
   RelabelItem(node.handle, *device);
+  if (selection_.current().treeItem == node.handle) selection_.ReloadPages();
+}
+
+void TreeCommands::CopyItemSettings(TreeNode& node) {
+  const CDevice* device = host_.table().device(node.device);
+  if (device == nullptr) return;
+  copied_ = device->SettingsOfItem(static_cast<ItemKind>(node.kind), SettingsIndexOf(node));
+}
+
+void TreeCommands::PasteItemSettings(TreeNode& node) {
+  CDevice* device = host_.table().device(node.device);
+  if (device == nullptr) return;
+  if (!copied_ || copied_->kind != static_cast<ItemKind>(node.kind)) {
+    frame_.Beep();
+    return;
+  }
+  ChangeSettings(*device, [&] { device->SetSettingsOfItem(SettingsIndexOf(node), *copied_); });
+  if (node.kind == kTreePortDisplay) {
+    tree_.view().SetLabel(node.handle, "Multiplexed Outputs : " + device->portNotes[node.port].description);
+  } else {
+    RelabelItem(node.handle, *device);
+  }
   if (selection_.current().treeItem == node.handle) selection_.ReloadPages();
 }
 

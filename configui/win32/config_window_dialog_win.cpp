@@ -138,6 +138,17 @@ INT_PTR ConfigWindowDialog::OnNotify(const NMHDR* header) {
       case NM_RCLICK:
         OnTreeMouse(header->code);
         return Result(header->code == NM_RCLICK ? TRUE : FALSE);
+      case TVN_KEYDOWN: {
+        // Ctrl+C and Ctrl+V copy and paste the current item's settings.
+        const auto* key = reinterpret_cast<const NMTVKEYDOWN*>(header);
+        if ((GetKeyState(VK_CONTROL) & 0x8000) != 0 && (key->wVKey == 'C' || key->wVKey == 'V')) {
+          const HTREEITEM item = reinterpret_cast<HTREEITEM>(
+              SendMessageA(header->hwndFrom, TVM_GETNEXTITEM, TVGN_CARET, 0));
+          logic_->OnTreeShortcut(item, key->wVKey == 'C' ? ID_COPY_ITEM_SETTINGS : ID_PASTE_ITEM_SETTINGS);
+          return Result(TRUE);
+        }
+        return Result(FALSE);
+      }
       case TVN_ITEMEXPANDINGA:
       case TVN_ITEMEXPANDINGW: {
         const auto* change = reinterpret_cast<const NMTREEVIEWA*>(header);

@@ -127,6 +127,12 @@ HTREEITEM NextItem(HWND tree, HTREEITEM item, WPARAM relation) {
   return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
 }
 
+// Scenario lines lose their trailing blanks; labels such as "10 : " keep theirs.
+std::string TrimmedRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
 // Finds an item by its path, expanding its ancestors on the way as a user opens them (a folder
 // may add its items when it first expands).
 HTREEITEM FindTreeItem(HWND tree, const std::string& path) {
@@ -139,7 +145,7 @@ HTREEITEM FindTreeItem(HWND tree, const std::string& path) {
     }
     found = nullptr;
     for (; item != nullptr; item = NextItem(tree, item, TVGN_NEXT)) {
-      if (ItemText(tree, item) == label) {
+      if (TrimmedRight(ItemText(tree, item)) == TrimmedRight(label)) {
         found = item;
         break;
       }

@@ -398,3 +398,50 @@ TEST(PressToSelectTest, TheFirstLineThatChangesIsSelectedOnce) {
 
 }  // namespace
 }  // namespace pvex
+
+namespace pvex {
+namespace {
+
+TEST_F(ConfigWindowTest, CopyAndPasteItemSettingsBetweenItemsOfOneKind) {
+  CardShape shape;
+  shape.name = "Twin";
+  shape.inputs = 16;
+  shape.ports = 2;
+  shape.muxOutputs = 112;
+  CDevice& twin = AddCard(table(), 2, shape);
+  panel_->inputNotes[2].description = "Gear";
+  panel_->inputFsKeys[2].pressEventId = 0x10220;
+  panel_->inputFsKeys[2].pressFile = "gear.wav";
+  panel_->inputItemDisabled[2] = 1;
+  w_.window.OnShown();
+
+  w_.window.OnTreeShortcut(InputItem(2), ID_COPY_ITEM_SETTINGS);
+  // Another device, through the popup.
+  const TreeItem target = w_.window.tree().ItemOf(2, kTreeInput, 1);
+  w_.frame.menuChoice = ID_PASTE_ITEM_SETTINGS;
+  w_.window.OnTreeRightClick(target, true);
+  EXPECT_TRUE(w_.frame.MenuEnables(ID_PASTE_ITEM_SETTINGS));
+  EXPECT_EQ(twin.inputFsKeys[1].pressEventId, 0x10220u);
+  EXPECT_EQ(twin.inputFsKeys[1].pressFile, "gear.wav");
+  EXPECT_EQ(twin.inputItemDisabled[1], 0u);  // flags are not settings
+  EXPECT_EQ(w_.tree.Label(target), "2 : Gear");
+
+  // Another kind: refused with a beep.
+  w_.window.OnTreeShortcut(MuxItem(60), ID_PASTE_ITEM_SETTINGS);
+  EXPECT_EQ(w_.frame.beeps, 1);
+  EXPECT_FALSE(panel_->muxOutputNotes[60].IsSet());
+
+  // Ports copy onto ports.
+  panel_->portDisplays[1].values[0].tokenId = 61;
+  w_.window.OnTreeShortcut(panel_->portDisplayTreeItems[1], ID_COPY_ITEM_SETTINGS);
+  w_.window.OnTreeShortcut(twin.portDisplayTreeItems[1], ID_PASTE_ITEM_SETTINGS);
+  EXPECT_EQ(twin.portDisplays[1].values[0].tokenId, 61u);
+
+  // "Cancel" undoes the pastes.
+  w_.window.OnCommand(IDC_CANCEL);
+  EXPECT_FALSE(twin.inputFsKeys[1].IsSet());
+  EXPECT_EQ(twin.portDisplays[1].values[0].tokenId, 0u);
+}
+
+}  // namespace
+}  // namespace pvex

@@ -19,25 +19,22 @@ size_t EntryCount(Catalogue catalogue) {
   return 0;
 }
 
-// The name and description of an entry; null past the end.
-const char* NameOf(Catalogue catalogue, size_t index) {
-  switch (catalogue) {
-    case Catalogue::kEvents:
-      return index < kEventCatalogueSize ? kEventCatalogue[index].name : nullptr;
-    case Catalogue::kTokens:
-      return index < kTokenCatalogueSize ? kTokenCatalogue[index].name : nullptr;
-  }
-  return nullptr;
-}
+// The name and description of an entry; both null past the end.
+struct EntryText {
+  const char* name = nullptr;
+  const char* description = nullptr;
+};
 
-const char* DescriptionOf(Catalogue catalogue, size_t index) {
+EntryText TextOf(Catalogue catalogue, size_t index) {
   switch (catalogue) {
     case Catalogue::kEvents:
-      return index < kEventCatalogueSize ? kEventCatalogue[index].description : nullptr;
+      if (const EventEntry* entry = EventAt(index)) return {entry->name, entry->description};
+      return {};
     case Catalogue::kTokens:
-      return index < kTokenCatalogueSize ? kTokenCatalogue[index].description : nullptr;
+      if (const TokenEntry* entry = TokenAt(index)) return {entry->name, entry->description};
+      return {};
   }
-  return nullptr;
+  return {};
 }
 
 char Lower(char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); }
@@ -70,7 +67,7 @@ void CataloguePicker::Fill() {
   size_t lastListed = 0;
   const size_t count = EntryCount(catalogue_);
   for (size_t index = 0; index < count; ++index) {
-    const std::string name = NameOf(catalogue_, index);
+    const std::string name = TextOf(catalogue_, index).name;
     if (index != 0 && !ContainsIgnoringCase(name, filter)) continue;
     controls_.AddListItem(IDC_PICKER_LIST, name, static_cast<intptr_t>(index));
     if (index != 0) {
@@ -100,7 +97,7 @@ size_t CataloguePicker::IndexOfItem(int item) {
 
 void CataloguePicker::ShowDescription() {
   const int item = controls_.SelectedListItem(IDC_PICKER_LIST);
-  const char* description = item >= 0 ? DescriptionOf(catalogue_, IndexOfItem(item)) : nullptr;
+  const char* description = item >= 0 ? TextOf(catalogue_, IndexOfItem(item)).description : nullptr;
   controls_.SetText(IDC_PICKER_DESCRIPTION, description != nullptr ? description : "");
 }
 

@@ -60,6 +60,9 @@ fi
 export PVEX_SETTINGS_FILE="$sim/settings.ini"
 # update_server.txt: the case's update server (update_server.py), reached as the proxy of every
 # web request: its first line is the mode ("hang" or "reply"), its second the reply's text.
+# Without one, the proxy is a port where nothing listens: the module's version check at start
+# fails at once and no test run reaches the real network.
+export http_proxy="http://127.0.0.1:1"
 if [ -f "$case_dir/update_server.txt" ]; then
   server_mode=$(sed -n 1p "$case_dir/update_server.txt")
   server_text=$(sed -n 2p "$case_dir/update_server.txt")

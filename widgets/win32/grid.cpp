@@ -598,7 +598,7 @@ bool Grid::ComboDropped() const { return combo_ != nullptr && SendMessageA(combo
 
 bool Grid::BeginEdit(GridCoord cell, bool dropList) {
   FinishEdit(/*commit=*/true, /*focusGrid=*/false);
-  if (!model_.CanEdit(cell.row, cell.col)) return false;
+  if (!model_.CanEdit(cell.row, cell.col) || IsWindowEnabled(window_) == FALSE) return false;
   model_.SetFocusCell(cell.row, cell.col);
   EnsureVisible(cell.row, cell.col);
   const bool list = model_.CellKind(cell.row, cell.col) == GridCellKind::kList;
@@ -657,7 +657,8 @@ void Grid::PlaceEditor() {
     SendMessageA(combo_, CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), std::max(height - 6, 8));
     const LRESULT itemHeight = SendMessageA(combo_, CB_GETITEMHEIGHT, 0, 0);
     const int entries = std::clamp(static_cast<int>(SendMessageA(combo_, CB_GETCOUNT, 0, 0)), 1, kListShown);
-    MoveWindow(combo_, cell.left, cell.top, width, height + entries * static_cast<int>(itemHeight) + 4, TRUE);
+    const int frame = 4 * GetSystemMetrics(SM_CYEDGE);
+    MoveWindow(combo_, cell.left, cell.top, width, height + entries * static_cast<int>(itemHeight) + frame, TRUE);
   } else {
     MoveWindow(edit_, cell.left + 2, cell.top + 2, width - 3, height - 3, TRUE);
   }
@@ -760,8 +761,9 @@ LRESULT Grid::HandleEditor(HWND editor, UINT message, WPARAM wParam, LPARAM lPar
       }
       break;
     case WM_CHAR:
+      // The characters of the keys handled above (they may arrive after the edit ended).
+      if (wParam == '\r' || wParam == '\n' || wParam == '\t' || wParam == 0x1B) return 0;
       if (!editing || editor != edit_) break;
-      if (wParam == '\r' || wParam == '\n' || wParam == '\t' || wParam == 0x1B) return 0;  // keys handled above
       if (wParam >= 0x20) {
         // The cell's input filter: the text as it would be with this character typed.
         DWORD start = 0;

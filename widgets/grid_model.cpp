@@ -9,7 +9,9 @@ namespace {
 constexpr int kDefaultColumnWidth = 64;
 constexpr int kCharacterWidthWithoutMeasure = 8;
 
-std::string Cut(const std::string& text) { return text.size() > kMaxGridCellText ? text.substr(0, kMaxGridCellText) : text; }
+std::string Cut(const std::string& text) {
+  return text.size() > kMaxGridCellText ? text.substr(0, kMaxGridCellText) : text;
+}
 
 bool IsDigit(char c) { return std::isdigit(static_cast<unsigned char>(c)) != 0; }
 
@@ -63,9 +65,7 @@ const GridModel::Cell* GridModel::At(int row, int col) const {
   return HasCell(row, col) ? &rows_[static_cast<size_t>(row)][static_cast<size_t>(col)] : nullptr;
 }
 
-bool GridModel::HasCell(int row, int col) const {
-  return row >= 0 && col >= 0 && row < RowCount() && col < columns_;
-}
+bool GridModel::HasCell(int row, int col) const { return row >= 0 && col >= 0 && row < RowCount() && col < columns_; }
 
 void GridModel::Changed() {
   if (changed_) changed_();
@@ -80,7 +80,8 @@ void GridModel::SetColumnCount(int columns) {
 }
 
 void GridModel::SetRowCount(int rows) {
-  rows_.resize(static_cast<size_t>(std::clamp(rows, 0, kMaxGridRows)), std::vector<Cell>(static_cast<size_t>(columns_)));
+  rows_.resize(static_cast<size_t>(std::clamp(rows, 0, kMaxGridRows)),
+               std::vector<Cell>(static_cast<size_t>(columns_)));
   if (focus_.row >= RowCount()) focus_ = {};
   if (highlightedRow_ >= RowCount()) highlightedRow_ = -1;
   Changed();
@@ -197,13 +198,12 @@ void GridModel::SetColours(const GridColours& colours) {
   Changed();
 }
 
-int GridModel::ColumnWidth(int col) const {
-  return col >= 0 && col < columns_ ? widths_[static_cast<size_t>(col)] : 0;
-}
+int GridModel::ColumnWidth(int col) const { return col >= 0 && col < columns_ ? widths_[static_cast<size_t>(col)] : 0; }
 
 void GridModel::AutoSizeColumns() {
   const auto textWidth = [this](const std::string& text) {
-    return measure_.textWidth ? measure_.textWidth(text) : static_cast<int>(text.size()) * kCharacterWidthWithoutMeasure;
+    return measure_.textWidth ? measure_.textWidth(text)
+                              : static_cast<int>(text.size()) * kCharacterWidthWithoutMeasure;
   };
   for (int col = 0; col < columns_; ++col) {
     int widest = 0;

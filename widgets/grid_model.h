@@ -24,7 +24,7 @@ constexpr int kMaxGridColumns = 64;
 // 8 pixels (what tests see).
 struct GridMeasure {
   std::function<int(const std::string&)> textWidth;
-  int padding = 12;   // left and right of a text together
+  int padding = 12;  // left and right of a text together
   int checkWidth = 13;
   int dropWidth = 16;  // the arrow of a drop-down list
 };

@@ -12,7 +12,6 @@
 #include <algorithm>
 #include <cstring>
 
-
 namespace pvex {
 namespace {
 
@@ -90,8 +89,8 @@ bool DispatchGridNotification(NMHDR* header, GridListener& listener) {
       listener.OnGridDoubleClick(id, grid->row, grid->col);
       return true;
     case GRN_ENDEDIT:
-      grid->refuse = listener.OnGridEndEdit(id, grid->row, grid->col, grid->text != nullptr ? grid->text : "") ? FALSE
-                                                                                                              : TRUE;
+      grid->refuse =
+          listener.OnGridEndEdit(id, grid->row, grid->col, grid->text != nullptr ? grid->text : "") ? FALSE : TRUE;
       return true;
     default:
       return false;
@@ -576,9 +575,7 @@ void Grid::OnButtonDown(int x, int y, bool twice) {
   const GridCoord before = model_.FocusCell();
   model_.Click(cell.row, cell.col);
   if (model_.IsDataCell(cell.row, cell.col)) EnsureVisible(cell.row, cell.col);
-  HWND window = window_;
   Notify(twice ? GRN_DBLCLK : GRN_CLICK, cell, nullptr);
-  if (!IsWindow(window)) return;
   // A double click, or a click on the cell that already had the focus, edits it.
   if ((twice || (hadFocus && before == cell)) && model_.CanEdit(cell.row, cell.col)) BeginEdit(cell, /*dropList=*/true);
 }
@@ -689,11 +686,8 @@ void Grid::FinishEdit(bool commit, bool focusGrid) {
   ShowWindow(editor, SW_HIDE);
   lastEditAccepted_ = false;
   if (commit) {
-    HWND window = window_;
-    lastEditAccepted_ = model_.CommitEdit(cell.row, cell.col, text, [&](const std::string& edited) {
-      return Notify(GRN_ENDEDIT, cell, edited.c_str());
-    });
-    if (!IsWindow(window)) return;
+    lastEditAccepted_ = model_.CommitEdit(
+        cell.row, cell.col, text, [&](const std::string& edited) { return Notify(GRN_ENDEDIT, cell, edited.c_str()); });
   }
   InvalidateRect(window_, nullptr, FALSE);
 }

@@ -21,7 +21,7 @@
 //   GRN_DBLCLK    a cell was double-clicked
 //   GRN_ENDEDIT   an edit ended with `text`, which the cell already shows; the parent sets
 //                 `refuse` to TRUE to refuse it, and the cell gets its previous text back
-// The parent may change the grid while it handles them.
+// The parent may change the grid while it handles them, but not destroy it.
 
 #include <windows.h>
 

@@ -131,10 +131,8 @@ TEST(GridModelTest, InputFilterOfTheNumberCells) {
     const char* typed;
     const char* result;
   } cases[] = {
-      {GridCellKind::kNumber, "-12.50", "-12.50"},
-      {GridCellKind::kNumber, "1.2.3", "1.23"},
-      {GridCellKind::kNumber, "1-2e3", "123"},
-      {GridCellKind::kWholeNumber, "-1000.5", "10005"},
+      {GridCellKind::kNumber, "-12.50", "-12.50"}, {GridCellKind::kNumber, "1.2.3", "1.23"},
+      {GridCellKind::kNumber, "1-2e3", "123"},     {GridCellKind::kWholeNumber, "-1000.5", "10005"},
       {GridCellKind::kText, "1A g\t", "1A g"},  // control characters are never typed
   };
   for (const Case& c : cases) EXPECT_EQ(TypeInto(c.kind, "", c.typed), c.result) << c.typed;

@@ -4,9 +4,8 @@
 // places) and keyboard messages to the focused window, through a dialog message loop, and
 // leave a screenshot, screenshots/grid.png.
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -122,8 +121,8 @@ class GridWindowTest : public ::testing::Test {
   }
 
   static void FillMacroGrid(GridView& grid) {
-    const char* const headers[] = {"   ", "Num Lock", "Caps Lock", "Scroll Lock", "Key Macro", "Hold Delay (ms)",
-                                   "Macro Delay (ms)"};
+    const char* const headers[] = {"   ",       "Num Lock",        "Caps Lock",       "Scroll Lock",
+                                   "Key Macro", "Hold Delay (ms)", "Macro Delay (ms)"};
     const char* const keys[] = {"SHIFT + A", "CTRL + F5", "Enter"};
     grid.SetColumnCount(7);
     grid.SetRowCount(1);
@@ -144,8 +143,11 @@ class GridWindowTest : public ::testing::Test {
   }
 
   static void FillDisplayGrid(GridView& grid) {
-    const char* const headers[] = {"  Display  ", "           FS Token           ", "Offset (HEX)", " Factor ",
-                                   " Constant ", " BCD ", " COMMS ", "Leading Zero", "Grouping", "Digits",
+    const char* const headers[] = {"  Display  ",   "           FS Token           ",
+                                   "Offset (HEX)",  " Factor ",
+                                   " Constant ",    " BCD ",
+                                   " COMMS ",       "Leading Zero",
+                                   "Grouping",      "Digits",
                                    "   Minimum   ", "   Maximum   "};
     GridColours colours;
     colours.numberColumn = {0xE6, 0xE6, 0xFF};
@@ -278,7 +280,7 @@ TEST_F(GridWindowTest, EditCellEndsTheEditAsAUserWouldAndTheParentMayRefuse) {
   EXPECT_EQ(Text(display_, 1, 2), "0x1a");  // rewritten by the parent
   EXPECT_EQ(Edit(display_, 1, 2, "1G"), FALSE);
   EXPECT_EQ(Text(display_, 1, 2), "0x1a");
-  EXPECT_EQ(Edit(display_, 2, 8, "6"), TRUE);  // a list takes the entry with that text
+  EXPECT_EQ(Edit(display_, 2, 8, "6"), TRUE);   // a list takes the entry with that text
   EXPECT_EQ(Edit(display_, 2, 9, "7"), FALSE);  // not one of its entries
   EXPECT_EQ(Text(display_, 2, 9), "0");
 
@@ -298,7 +300,7 @@ TEST_F(GridWindowTest, ClicksAndDoubleClicksReachTheParentWithRowAndColumn) {
   EXPECT_EQ(Focus(macro_), MAKELRESULT(2, 2));
   EXPECT_EQ(HighlightedRow(macro_), 2);
   EXPECT_EQ(Send(macro_, GRM_GETCELLCHECK, 2, 2), 1);  // toggled by the parent
-  Ui("grid-click 1000 0 4");  // the header: reported, the focus stays
+  Ui("grid-click 1000 0 4");                           // the header: reported, the focus stays
   EXPECT_EQ(Focus(macro_), MAKELRESULT(2, 2));
   Ui("grid-dblclick 2050 1 1");
   EXPECT_EQ(HighlightedRow(display_), 1);
@@ -315,9 +317,8 @@ TEST_F(GridWindowTest, ClicksAndDoubleClicksReachTheParentWithRowAndColumn) {
   EXPECT_EQ(GetFocus(), macro_);
   EXPECT_EQ(Text(macro_, 3, 6), "75");
 
-  EXPECT_EQ(events(), (std::vector<std::string>{"click 1000 2,2", "click 1000 0,4", "click 2050 1,1",
-                                                "double 2050 1,1", "click 1000 3,6", "click 1000 3,6",
-                                                "edit 1000 3,6 75"}));
+  EXPECT_EQ(events(), (std::vector<std::string>{"click 1000 2,2", "click 1000 0,4", "click 2050 1,1", "double 2050 1,1",
+                                                "click 1000 3,6", "click 1000 3,6", "edit 1000 3,6 75"}));
 }
 
 TEST_F(GridWindowTest, KeysMoveBetweenCellsAndEditAsGridUsersExpect) {
@@ -330,7 +331,7 @@ TEST_F(GridWindowTest, KeysMoveBetweenCellsAndEditAsGridUsersExpect) {
     int row;
     int col;
   } moves[] = {
-      {VK_RIGHT, 1, 2}, {VK_END, 1, 6}, {VK_TAB, 2, 1}, {VK_DOWN, 3, 1}, {VK_DOWN, 3, 1},
+      {VK_RIGHT, 1, 2}, {VK_END, 1, 6},  {VK_TAB, 2, 1},  {VK_DOWN, 3, 1},  {VK_DOWN, 3, 1},
       {VK_UP, 2, 1},    {VK_LEFT, 2, 1}, {VK_HOME, 2, 1}, {VK_RIGHT, 2, 2},
   };
   for (const Case& move : moves) {
@@ -358,8 +359,8 @@ TEST_F(GridWindowTest, KeysMoveBetweenCellsAndEditAsGridUsersExpect) {
   EXPECT_EQ(Text(macro_, 2, 6), "0");
 
   SendMessageA(macro_, WM_LBUTTONDOWN, 0, 0);  // the grid's corner cell: no move
-  EXPECT_EQ(events(), (std::vector<std::string>{"click 1000 2,2", "edit 1000 2,5 42", "edit 1000 2,6 2000",
-                                                "click 1000 0,0"}));
+  EXPECT_EQ(events(),
+            (std::vector<std::string>{"click 1000 2,2", "edit 1000 2,5 42", "edit 1000 2,6 2000", "click 1000 0,0"}));
 }
 
 TEST_F(GridWindowTest, ADropDownListCellOpensItsListAndTakesTheChoice) {

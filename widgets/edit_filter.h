@@ -47,5 +47,7 @@ std::string ReplaceSelection(std::string_view text, size_t start, size_t end, st
 
 // Shown when a paste cannot reach the clipboard.
 inline constexpr char kClipboardErrorText[] = "Cannot open clipboard!";
+// The caption of the message boxes that fields show.
+inline constexpr char kFieldMessageCaption[] = "pvex";
 
 }  // namespace pvex

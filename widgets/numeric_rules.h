@@ -46,9 +46,6 @@ struct NumericRules {
 // trailing zeros ("16383", "-0.25").
 [[nodiscard]] std::string FormatNumber(double value, uint32_t decimalPlaces);
 
-// The caption of the field's warning box.
-inline constexpr char kNumericWarningCaption[] = "pvex";
-
 class NumericFilter final : public EditFilter {
  public:
   explicit NumericFilter(const NumericRules& rules) : rules_(rules) {}

@@ -33,7 +33,7 @@ bool NumericField::OnFocusLost() {
   if (previous != nullptr && previous != this) return true;
   const std::optional<std::string> warning = NumericWarning(rules_, controls_.Text(editId_));
   if (!warning) return true;
-  boxes_.Show(*warning, kNumericWarningCaption, kBoxOk | kBoxIconExclamation);
+  boxes_.Show(*warning, kFieldMessageCaption, kBoxOk | kBoxIconExclamation);
   refocusing = this;
   controls_.SetFocus(editId_);
   return false;

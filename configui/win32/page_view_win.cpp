@@ -9,6 +9,13 @@
 #include "module/win32/module_instance_win.h"
 
 namespace pvex {
+namespace {
+
+// EN_KILLFOCUS comes while the focus is still moving; the page hears of it once the move is
+// over, so that a field may show a message box and take the focus back.
+constexpr UINT kFocusLostMessage = WM_APP + 0x51;
+
+}  // namespace
 
 std::unique_ptr<PageView> PageView::Create(HWND tabControl, int templateId, PageSetId set, PageContext& context) {
   std::unique_ptr<PageView> view(new PageView());
@@ -34,6 +41,7 @@ INT_PTR CALLBACK PageView::Procedure(HWND window, UINT message, WPARAM wParam, L
     auto* self = reinterpret_cast<PageView*>(lParam);
     SetWindowLongPtrA(window, DWLP_USER, lParam);
     self->page_ = window;
+    self->layout_.Begin(window);
     return FALSE;
   }
   auto* self = reinterpret_cast<PageView*>(GetWindowLongPtrA(window, DWLP_USER));
@@ -57,7 +65,7 @@ INT_PTR PageView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
           page_logic_->OnControlEvent(id, ControlEvent::kTextChanged);
           return TRUE;
         case EN_KILLFOCUS:
-          page_logic_->OnControlEvent(id, ControlEvent::kFocusLost);
+          PostMessageA(page_, kFocusLostMessage, static_cast<WPARAM>(id), 0);
           return TRUE;
         case CBN_SELCHANGE:  // LBN_SELCHANGE has the same number
           page_logic_->OnControlEvent(id, ControlEvent::kSelectionChanged);
@@ -76,6 +84,14 @@ INT_PTR PageView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
+    case kFocusLostMessage:
+      page_logic_->OnControlEvent(static_cast<int>(wParam), ControlEvent::kFocusLost);
+      return TRUE;
+    case WM_SIZE:
+      layout_.Apply();
+      return FALSE;
+    case WM_CTLCOLOREDIT:
+      return reinterpret_cast<INT_PTR>(ColourOf(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
     case WM_SHOWWINDOW:
       page_logic_->OnShown(wParam != FALSE);
       return FALSE;
@@ -107,10 +123,15 @@ void PageView::SetCheck(int id, bool checked) { CheckDlgButton(page_, id, checke
 bool PageView::IsChecked(int id) { return IsDlgButtonChecked(page_, id) == BST_CHECKED; }
 
 void PageView::Enable(int id, bool enabled) {
+  if (auto group = groups_.find(id); group != groups_.end()) {
+    group->second.Enable(enabled);
+    return;
+  }
   if (HWND control = Item(id)) EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
 bool PageView::IsEnabled(int id) {
+  if (auto group = groups_.find(id); group != groups_.end()) return group->second.IsEnabled();
   HWND control = Item(id);
   return control != nullptr && IsWindowEnabled(control) != FALSE;
 }
@@ -196,5 +217,35 @@ int PageView::SliderPosition(int id) {
 }
 
 void PageView::Beep() { MessageBeep(MB_OK); }
+
+void PageView::SetEditFilter(int id, std::shared_ptr<const EditFilter> filter) {
+  if (auto field = fields_.find(id); field != fields_.end()) {
+    field->second->SetFilter(std::move(filter));
+    return;
+  }
+  if (std::unique_ptr<EditField> field = EditField::Attach({Item(id), std::move(filter)})) {
+    fields_.emplace(id, std::move(field));
+  }
+}
+
+HBRUSH PageView::ColourOf(HWND edit, HDC dc) {
+  auto field = fields_.find(GetDlgCtrlID(edit));
+  return field != fields_.end() ? field->second->OnColour(dc) : nullptr;
+}
+
+void PageView::SetSpinner(int id, int buddyId, const SpinnerRange& range) {
+  if (HWND spinner = Item(id)) spinners_.emplace_back(ValueSpinner::CreateArgs{spinner, Item(buddyId), range});
+}
+
+void PageView::DefineGroup(int groupId, const std::vector<int>& members) {
+  groups_.erase(groupId);
+  groups_.emplace(groupId, ControlGroup({page_, groupId, members}));
+}
+
+void PageView::MakeToggle(int id) {
+  if (HWND button = Item(id)) toggles_.emplace_back(ToggleButton::CreateArgs{button});
+}
+
+void PageView::SetAnchors(int id, uint8_t anchors) { layout_.Add(id, anchors); }
 
 }  // namespace pvex

@@ -7,11 +7,18 @@
 
 #include <windows.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "configui/page.h"
 #include "configui/page_context.h"
 #include "configui/ui_ports.h"
+#include "widgets/win32/anchor_layout.h"
+#include "widgets/win32/control_group.h"
+#include "widgets/win32/edit_field.h"
+#include "widgets/win32/toggle_button.h"
+#include "widgets/win32/value_spinner.h"
 
 namespace pvex {
 
@@ -50,6 +57,11 @@ class PageView final : public PageControls {
   void SetSliderPosition(int id, int position) override;
   int SliderPosition(int id) override;
   void Beep() override;
+  void SetEditFilter(int id, std::shared_ptr<const EditFilter> filter) override;
+  void SetSpinner(int id, int buddyId, const SpinnerRange& range) override;
+  void DefineGroup(int groupId, const std::vector<int>& members) override;
+  void MakeToggle(int id) override;
+  void SetAnchors(int id, uint8_t anchors) override;
 
  private:
   PageView() = default;
@@ -57,11 +69,18 @@ class PageView final : public PageControls {
   INT_PTR Handle(UINT message, WPARAM wParam, LPARAM lParam);
   HWND Item(int id) const { return GetDlgItem(page_, id); }
   bool IsComboBox(HWND control) const;
+  HBRUSH ColourOf(HWND edit, HDC dc);
 
   HWND page_ = nullptr;
   int templateId_ = 0;
   std::unique_ptr<Page> owned_;
   Page* page_logic_ = nullptr;
+  // The widgets the page declared, by control id.
+  std::map<int, std::unique_ptr<EditField>> fields_;
+  std::map<int, ControlGroup> groups_;
+  std::vector<ValueSpinner> spinners_;
+  std::vector<ToggleButton> toggles_;
+  AnchorLayout layout_;
 };
 
 }  // namespace pvex

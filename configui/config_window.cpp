@@ -1,5 +1,7 @@
 #include "configui/config_window.h"
 
+#include <optional>
+
 #include "configui/configui_ids.h"
 #include "devices/worker_control.h"
 #include "module/app_settings.h"
@@ -78,6 +80,7 @@ void CConfigWindow::OnShown() {
 }
 
 void CConfigWindow::OnHidden() {
+  ArmPressToSelect(false);
   frame_.StopTimer();
   selection_.LeaveItem();
 }
@@ -85,6 +88,40 @@ void CConfigWindow::OnHidden() {
 void CConfigWindow::OnTimer() {
   if (busy_) return;
   liveView_.Tick(host_.table(), options_, host_.clock().NowMs());
+  if (std::optional<PressedInput> pressed = pressToSelect_.Check(host_.table())) SelectPressedInput(*pressed);
+}
+
+void CConfigWindow::ArmPressToSelect(bool armed) {
+  if (armed) {
+    pressToSelect_.Arm(host_.table());
+  } else {
+    pressToSelect_.Disarm();
+  }
+  menu_.SetChecked(ID_SELECT_BY_PRESSING, armed);
+  frame_.SetHintText(armed ? kPressASwitch : "");
+}
+
+void CConfigWindow::SelectPressedInput(const PressedInput& pressed) {
+  ArmPressToSelect(false);
+  const TreeItem item = tree_.ShownInputOf(pressed.device, pressed.input);
+  if (item == nullptr) {
+    frame_.Beep();  // its port is hidden
+    return;
+  }
+  treeView_.Select(item);
+  treeView_.EnsureVisible(item);
+  selection_.LeaveItem();
+  selection_.SelectItem(item);
+}
+
+void CConfigWindow::OnTreeShortcut(TreeItem item, uint32_t command) {
+  if (busy_) return;
+  TreeNode* node = tree_.NodeOf(item);
+  if (node != nullptr) commands_.Execute(command, *node);
+}
+
+void CConfigWindow::OnEscape() {
+  if (pressToSelect_.armed()) ArmPressToSelect(false);
 }
 
 void CConfigWindow::OnTreeLeftClick(TreeItem item, bool onItem) {
@@ -108,6 +145,10 @@ void CConfigWindow::OnTreeRightClick(TreeItem item, bool onItem) {
   ShowDeviceTools(item);
 }
 
+void CConfigWindow::OnTreeExpanding(TreeItem item) {
+  if (TreeNode* node = tree_.NodeOf(item)) tree_.Populate(*node);
+}
+
 void CConfigWindow::OnTreeKeyboardSelection(TreeItem item) {
   if (busy_ || item == nullptr || item == selection_.current().treeItem) return;
   selection_.LeaveItem();
@@ -118,7 +159,9 @@ void CConfigWindow::ShowDeviceTools(TreeItem item) {
   BusyScope busy(busy_);
   TreeNode* node = tree_.NodeOf(item);
   const CDevice* device = node != nullptr ? host_.table().device(node->device) : nullptr;
-  const uint32_t command = frame_.TrackDeviceTools(DeviceToolsStateFor(node, device, options_));
+  DeviceToolsMenuState state = DeviceToolsStateFor(node, device, options_);
+  if (pressToSelect_.armed()) state.checked.push_back(ID_SELECT_BY_PRESSING);
+  const uint32_t command = frame_.TrackDeviceTools(state);
   if (command == 0) return;
   if (node != nullptr && commands_.Execute(command, *node)) return;
   busy_ = false;  // the menu is closed; the command runs as if chosen from the menu bar
@@ -166,6 +209,9 @@ bool CConfigWindow::OnCommand(uint32_t command) {
     case ID_HIDE_INACTIVE_MODES:
       ToggleOption("HideModes", options_.hideInactiveModes, command);
       return true;
+    case ID_SELECT_BY_PRESSING:
+      ArmPressToSelect(!pressToSelect_.armed());
+      return true;
     case ID_EXPAND_ALL:
       commands_.ExpandAll(true);
       return true;
@@ -185,23 +231,8 @@ void CConfigWindow::ToggleOption(const char* name, bool& option, uint32_t comman
   commands_.ExpandAll(false);
   RebuildTree();
   TreeItem again = nullptr;
-  if (CDevice* device = host_.table().device(before.device)) {
-    switch (before.kind) {
-      case kTreeInput:
-        again = device->inputTreeItems[before.item];
-        break;
-      case kTreeDirectOutput:
-        again = device->directOutputTreeItems[before.item];
-        break;
-      case kTreeMuxOutput:
-        again = device->muxOutputTreeItems[before.item];
-        break;
-      case kTreePortDisplay:
-        again = device->portDisplayTreeItems[before.port];
-        break;
-      default:
-        break;
-    }
+  if (before.HasItem()) {
+    again = tree_.ItemOf(before.device, before.kind, before.kind == kTreePortDisplay ? before.port : before.item);
   }
   if (again != nullptr) {
     treeView_.Select(again);
@@ -225,6 +256,7 @@ void CConfigWindow::LoadFile() {
 }
 
 void CConfigWindow::SaveAndExit() {
+  ArmPressToSelect(false);
   selection_.LeaveItem();
   frame_.StopTimer();
   WorkerControl& workers = host_.workers();
@@ -245,6 +277,7 @@ void CConfigWindow::SaveAndExit() {
 }
 
 void CConfigWindow::CancelEdits() {
+  ArmPressToSelect(false);
   selection_.LeaveItem();
   frame_.StopTimer();
   {
@@ -258,6 +291,7 @@ void CConfigWindow::CancelEdits() {
 }
 
 void CConfigWindow::BeforeDeviceRefresh() {
+  ArmPressToSelect(false);
   selection_.LeaveItem();
   selection_.ClearSelection();
   frame_.StopTimer();

@@ -17,9 +17,13 @@
 #include "configui/item_selection.h"
 #include "configui/live_view.h"
 #include "configui/page_context.h"
+#include "configui/press_to_select.h"
 #include "configui/tree_commands.h"
 
 namespace pvex {
+
+// The status bar's second pane while an input is awaited.
+constexpr const char* kPressASwitch = "Press a switch...";
 
 // Timer periods of the live view.
 constexpr uint32_t kTimerWhenShownMs = 10;
@@ -53,11 +57,17 @@ class CConfigWindow final : public PageContext {
   void OnTreeLeftClick(TreeItem item, bool onItem);
   void OnTreeDoubleClick(TreeItem item, bool onItem);
   void OnTreeRightClick(TreeItem item, bool onItem);
+  // An item is about to expand (the user's click on its button or a key): its items are added.
+  void OnTreeExpanding(TreeItem item);
   // The tree's selection moved by the keyboard.
   void OnTreeKeyboardSelection(TreeItem item);
 
   // Menu commands and the window's buttons; false for a command it does not know.
   bool OnCommand(uint32_t command);
+  // The Esc key: ends waiting for a pressed input.
+  void OnEscape();
+  // Ctrl+C / Ctrl+V on the tree: copy or paste the settings of the tree's current item.
+  void OnTreeShortcut(TreeItem item, uint32_t command);
 
   void SaveAndExit();
   void CancelEdits();
@@ -91,6 +101,8 @@ class CConfigWindow final : public PageContext {
   void ToggleOption(const char* name, bool& option, uint32_t command);
   void LoadFile();
   void ShowDeviceTools(TreeItem item);
+  void ArmPressToSelect(bool armed);
+  void SelectPressedInput(const PressedInput& pressed);
 
   ConfigWindowHost& host_;
   TreeView& treeView_;
@@ -106,6 +118,7 @@ class CConfigWindow final : public PageContext {
   TreeCommands commands_;
   FileCommands fileCommands_;
   TreeOptions options_;
+  PressToSelect pressToSelect_;
   bool busy_ = false;  // a command runs (it may have opened a modal dialog)
   bool locked_ = false;
 };

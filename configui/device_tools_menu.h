@@ -18,6 +18,7 @@ struct MenuEntry {
 
 inline constexpr MenuEntry kDeviceToolsEntries[] = {
     {ID_REFRESH_DEVICE_LIST, "Refresh device list"},
+    {ID_SELECT_BY_PRESSING, "Select input by pressing it"},
     {0, nullptr},
     {ID_HIDE_UNUSED_ITEMS, "Hide unused items"},
     {ID_HIDE_INACTIVE_PORTS, "Hide inactive ports"},
@@ -32,6 +33,8 @@ inline constexpr MenuEntry kDeviceToolsEntries[] = {
     {0, nullptr},
     {ID_DISABLE_ITEM, "Disable item"},
     {ID_CLEAR_ITEM_SETTINGS, "Clear item settings"},
+    {ID_COPY_ITEM_SETTINGS, "Copy item settings"},
+    {ID_PASTE_ITEM_SETTINGS, "Paste item settings"},
 };
 
 }  // namespace pvex

@@ -218,6 +218,9 @@ void CTreeDevices::BuildTree(DeviceTable& table, const TreeOptions& options) {
   view_.SetRedraw(false);
   view_.DeleteAll();
   nodes_.clear();
+  table_ = &table;
+  options_ = options;
+  folders_.assign(kMaxDevices * kMaxPorts * 3, nullptr);
   for (const auto& device : table.devices) {
     if (device) ClearTreeHandles(*device);
   }
@@ -269,39 +272,51 @@ void CTreeDevices::AddDevice(CDevice& device, size_t slot, const TreeOptions& op
   view_.Expand(deviceItem, true);
 }
 
+TreeNode*& CTreeDevices::FolderSlot(size_t slot, size_t port, uint32_t kind) {
+  const size_t kindIndex = kind == kTreeInput ? 0 : (kind == kTreeDirectOutput ? 1 : 2);
+  return folders_[(slot * kMaxPorts + port) * 3 + kindIndex];
+}
+
 void CTreeDevices::AddPortSubtree(CDevice& device, size_t slot, TreeItem parent, size_t port,
                                   const TreeOptions& options) {
   const bool present = PortPresent(device, port);
-  if (device.inputCount() > 0) {
-    TreeNode* folder = NewNode(kTreeInputsFolder, slot, port, port);
-    TreeItem folderItem = Add(parent, "Inputs", folder, IconOfNode(device, *folder));
-    AddItems(device, slot, folderItem, kTreeInput, port, folderItem, options);
-  }
+  auto addFolder = [&](uint32_t folderKind, uint32_t itemKind, const std::string& label) {
+    SetFlags(device, itemKind, port);
+    TreeNode* folder = NewNode(folderKind, slot, port, port);
+    folder->populated = false;
+    Add(parent, label, folder, IconOfNode(device, *folder));
+    if (HasListedItems(device, itemKind, port)) view_.SetHasChildren(folder->handle, true);
+    FolderSlot(slot, port, itemKind) = folder;
+    return folder->handle;
+  };
+  if (device.inputCount() > 0) addFolder(kTreeInputsFolder, kTreeInput, "Inputs");
   if (device.directOutputCount() > 0 &&
       (!options.hideInactiveModes || (present && device.status.portMode[port] == 0))) {
-    TreeNode* folder = NewNode(kTreeDirectOutputsFolder, slot, port, port);
-    TreeItem folderItem = Add(parent, "Direct Outputs", folder, IconOfNode(device, *folder));
-    AddItems(device, slot, folderItem, kTreeDirectOutput, port, nullptr, options);
+    addFolder(kTreeDirectOutputsFolder, kTreeDirectOutput, "Direct Outputs");
   }
   if (device.muxOutputCount() > 0 &&
       (!options.hideInactiveModes || (present && device.status.portMode[port] == 1))) {
-    TreeNode* display = NewNode(kTreePortDisplay, slot, port, port);
-    TreeItem displayItem =
-        Add(parent, "Multiplexed Outputs : " + device.portNotes[port].description, display, IconOfNode(device, *display));
-    device.portDisplayTreeItems[port] = displayItem;
-    AddItems(device, slot, displayItem, kTreeMuxOutput, port, nullptr, options);
+    device.portDisplayTreeItems[port] =
+        addFolder(kTreePortDisplay, kTreeMuxOutput, "Multiplexed Outputs : " + device.portNotes[port].description);
   }
 }
 
-void CTreeDevices::AddItems(CDevice& device, size_t slot, TreeItem parent, uint32_t kind, size_t port,
-                            TreeItem folder, const TreeOptions& options) {
+bool CTreeDevices::HasListedItems(const CDevice& device, uint32_t kind, size_t port) const {
   const ItemRange range = ItemsOfPort(CountOf(device, kind), device.portCount(), port);
-  TreeItem* handles = HandlesOf(device, kind);
+  if (!options_.hideUnusedItems) return range.end > range.first;
+  for (size_t index = range.first; index < range.end; ++index) {
+    if (ItemHasSettings(device, kind, index)) return true;
+  }
+  return false;
+}
+
+// The listed items' flags: usable ones are enabled, the others not, and disabled on a card.
+void CTreeDevices::SetFlags(CDevice& device, uint32_t kind, size_t port) {
+  const ItemRange range = ItemsOfPort(CountOf(device, kind), device.portCount(), port);
   const bool connected = LoadRelaxed(device.connected) != 0;
-  // The listed items' flags: usable ones are enabled, the others not, and disabled on a card.
   ChangeSettings(device, [&] {
     for (size_t index = range.first; index < range.end; ++index) {
-      if (options.hideUnusedItems && !ItemHasSettings(device, kind, index)) continue;
+      if (options_.hideUnusedItems && !ItemHasSettings(device, kind, index)) continue;
       uint32_t* hardwareEnabled = &device.inputHardwareEnabled[index];
       uint32_t* itemDisabled = &device.inputItemDisabled[index];
       if (kind == kTreeDirectOutput) {
@@ -316,21 +331,79 @@ void CTreeDevices::AddItems(CDevice& device, size_t slot, TreeItem parent, uint3
       if (!usable && connected) *itemDisabled = 1;
     }
   });
+}
+
+void CTreeDevices::Populate(TreeNode& folder) {
+  if (folder.populated || !folder.IsFolder() || table_ == nullptr) return;
+  folder.populated = true;
+  CDevice* device = table_->device(folder.device);
+  if (device == nullptr) return;
+  view_.SetRedraw(false);
+  AddItems(*device, folder);
+  view_.SetRedraw(true);
+}
+
+void CTreeDevices::AddItems(CDevice& device, const TreeNode& folder) {
+  const uint32_t kind = folder.kind == kTreeInputsFolder
+                            ? kTreeInput
+                            : (folder.kind == kTreeDirectOutputsFolder ? kTreeDirectOutput : kTreeMuxOutput);
+  const ItemRange range = ItemsOfPort(CountOf(device, kind), device.portCount(), folder.port);
+  TreeItem* handles = HandlesOf(device, kind);
   for (size_t index = range.first; index < range.end; ++index) {
-    if (options.hideUnusedItems && !ItemHasSettings(device, kind, index)) {
+    if (options_.hideUnusedItems && !ItemHasSettings(device, kind, index)) {
       handles[index] = nullptr;
       continue;
     }
-    TreeNode* node = NewNode(kind, slot, port, index);
+    TreeNode* node = NewNode(kind, folder.device, folder.port, index);
     node->number = static_cast<uint16_t>(index - range.first + 1);
-    node->folder = folder;
-    handles[index] = Add(parent, ItemLabel(node->BaseLabel(), DescriptionOf(device, kind, index)), node,
+    node->folder = kind == kTreeInput ? folder.handle : nullptr;
+    handles[index] = Add(folder.handle, ItemLabel(node->BaseLabel(), DescriptionOf(device, kind, index)), node,
                          IconOfNode(device, *node));
-    if (kind == kTreeInput) device.inputFolderItems[index] = folder;
+    if (kind == kTreeInput) device.inputFolderItems[index] = folder.handle;
   }
 }
 
+void CTreeDevices::Expand(TreeItem item, bool expand) {
+  if (expand) {
+    if (TreeNode* node = NodeOf(item)) Populate(*node);
+  }
+  view_.Expand(item, expand);
+}
+
+TreeItem CTreeDevices::ItemOf(size_t slot, uint32_t kind, size_t index) {
+  CDevice* device = table_ != nullptr ? table_->device(slot) : nullptr;
+  if (device == nullptr || folders_.empty() || slot >= kMaxDevices) return nullptr;
+  const size_t port = kind == kTreePortDisplay ? index : PortOf(*device, kind, index);
+  const uint32_t itemKind = kind == kTreePortDisplay ? kTreeMuxOutput : kind;
+  if (port >= kMaxPorts) return nullptr;
+  TreeNode* folder = FolderSlot(slot, port, itemKind);
+  if (folder == nullptr) return nullptr;
+  if (kind == kTreePortDisplay) return folder->handle;
+  Populate(*folder);
+  return HandlesOf(*device, kind)[index];
+}
+
+size_t CTreeDevices::PortOf(const CDevice& device, uint32_t kind, size_t index) {
+  const size_t count = CountOf(device, kind);
+  if (index >= count) return kMaxPorts;
+  for (size_t p = 0; p < device.portCount(); ++p) {
+    const ItemRange range = ItemsOfPort(count, device.portCount(), p);
+    if (index >= range.first && index < range.end) return p;
+  }
+  return 0;
+}
+
+TreeItem CTreeDevices::ShownInputOf(size_t slot, size_t input) {
+  if (TreeItem item = ItemOf(slot, kTreeInput, input)) return item;
+  CDevice* device = table_ != nullptr ? table_->device(slot) : nullptr;
+  if (device == nullptr || folders_.empty() || slot >= kMaxDevices) return nullptr;
+  const size_t port = PortOf(*device, kTreeInput, input);
+  TreeNode* folder = port < kMaxPorts ? FolderSlot(slot, port, kTreeInput) : nullptr;
+  return folder != nullptr ? AddInputItem(*device, *folder, input) : nullptr;
+}
+
 TreeItem CTreeDevices::AddInputItem(CDevice& device, TreeNode& folder, size_t input) {
+  Populate(folder);
   if (input >= device.inputCount() || device.inputTreeItems[input] != nullptr) return device.inputTreeItems[input];
   const ItemRange range = ItemsOfPort(device.inputCount(), device.portCount(), folder.port);
   if (input < range.first || input >= range.end) return nullptr;
@@ -345,6 +418,7 @@ TreeItem CTreeDevices::AddInputItem(CDevice& device, TreeNode& folder, size_t in
   node->folder = folder.handle;
   node->icon = IconOfNode(device, *node);
   node->handle = view_.InsertItemAfter(folder.handle, after, node->BaseLabel(), node->icon, node);
+  view_.SetHasChildren(folder.handle, true);
   device.inputTreeItems[input] = node->handle;
   device.inputFolderItems[input] = folder.handle;
   return node->handle;

@@ -5,10 +5,17 @@
 // items the card can use: it sets each listed item's hardwareEnabled flag, and disables the
 // unusable items of a connected device.
 //
+// The items of a folder ("Inputs", "Direct Outputs", a port's "Multiplexed Outputs") are added
+// when the folder is first expanded (Populate): a big cockpit has tens of thousands of them and
+// only the folders shown need theirs, so the window opens at once. ItemOf adds them on demand
+// for code that needs a particular item's tree item.
+//
 // Main thread only. The nodes live until the next BuildTree; the tree items point to them, and
-// the devices keep the items' handles (inputTreeItems ...).
+// the devices keep the items' handles (inputTreeItems ...; null while their folder is not
+// populated or the item is hidden as unused).
 
 #include <deque>
+#include <vector>
 #include <string>
 
 #include "configui/ui_ports.h"
@@ -45,6 +52,16 @@ class CTreeDevices {
   // Adds the tree item of an input that has none (hidden as unused), under its folder in
   // item-index order. Returns the new item.
   TreeItem AddInputItem(CDevice& device, TreeNode& folder, size_t input);
+  // Adds a folder's items if they are not there yet.
+  void Populate(TreeNode& folder);
+  // Expands (populating first) or collapses an item.
+  void Expand(TreeItem item, bool expand);
+  // The tree item of an input, output (by index) or port display node (by port), adding its
+  // folder's items when needed; null when the item is not listed.
+  TreeItem ItemOf(size_t slot, uint32_t kind, size_t index);
+  // As ItemOf, and an input hidden as unused is added to the tree (null when its port is not
+  // listed).
+  TreeItem ShownInputOf(size_t slot, size_t input);
 
   TreeItem applicationSettingsItem() const { return applicationSettings_; }
   TreeItem localDevicesItem() const { return localDevices_; }
@@ -57,10 +74,17 @@ class CTreeDevices {
   TreeItem Add(TreeItem parent, const std::string& label, TreeNode* node, TreeIcon icon);
   void AddDevice(CDevice& device, size_t slot, const TreeOptions& options);
   void AddPortSubtree(CDevice& device, size_t slot, TreeItem parent, size_t port, const TreeOptions& options);
-  void AddItems(CDevice& device, size_t slot, TreeItem parent, uint32_t kind, size_t port, TreeItem folder,
-                const TreeOptions& options);
+  void AddItems(CDevice& device, const TreeNode& folder);
+  void SetFlags(CDevice& device, uint32_t kind, size_t port);
+  bool HasListedItems(const CDevice& device, uint32_t kind, size_t port) const;
+  TreeNode*& FolderSlot(size_t slot, size_t port, uint32_t kind);
+  // The port of an item under the even split (0 without ports), or kMaxPorts past the count.
+  static size_t PortOf(const CDevice& device, uint32_t kind, size_t index);
 
   TreeView& view_;
+  DeviceTable* table_ = nullptr;  // of the last build
+  TreeOptions options_;
+  std::vector<TreeNode*> folders_;  // per slot, port and item kind
   std::deque<TreeNode> nodes_;  // stable addresses: the tree items point here
   TreeItem applicationSettings_ = nullptr;
   TreeItem localDevices_ = nullptr;

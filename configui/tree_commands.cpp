@@ -24,6 +24,11 @@ class PausedWorkers {
   WorkerControl& workers_;
 };
 
+bool HoldsSettings(const TreeNode& node) { return node.IsItem() || node.kind == kTreePortDisplay; }
+
+// The index of a node's settings on its device: the item, or the port for a port's node.
+size_t SettingsIndexOf(const TreeNode& node) { return node.kind == kTreePortDisplay ? node.port : node.item; }
+
 const std::string& DescriptionOf(const CDevice& device, const TreeNode& node) {
   switch (node.kind) {
     case kTreeInput:
@@ -42,7 +47,7 @@ const std::string& DescriptionOf(const CDevice& device, const TreeNode& node) {
 DeviceToolsMenuState DeviceToolsStateFor(const TreeNode* node, const CDevice* device, const TreeOptions& options) {
   DeviceToolsMenuState state;
   state.enabled = {ID_REFRESH_DEVICE_LIST, ID_HIDE_UNUSED_ITEMS, ID_HIDE_INACTIVE_PORTS, ID_HIDE_INACTIVE_MODES,
-                   ID_EXPAND_ALL, ID_COLLAPSE_ALL};
+                   ID_EXPAND_ALL, ID_COLLAPSE_ALL, ID_SELECT_BY_PRESSING};
   if (options.hideUnusedItems) state.checked.push_back(ID_HIDE_UNUSED_ITEMS);
   if (options.hideInactivePorts) state.checked.push_back(ID_HIDE_INACTIVE_PORTS);
   if (options.hideInactiveModes) state.checked.push_back(ID_HIDE_INACTIVE_MODES);
@@ -57,13 +62,14 @@ DeviceToolsMenuState DeviceToolsStateFor(const TreeNode* node, const CDevice* de
     case kTreeInput:
     case kTreeDirectOutput:
     case kTreeMuxOutput:
-      state.enabled.insert(state.enabled.end(), {ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS});
+      state.enabled.insert(state.enabled.end(),
+                           {ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS, ID_COPY_ITEM_SETTINGS, ID_PASTE_ITEM_SETTINGS});
       if (device != nullptr && ItemShowsDisabled(*device, static_cast<ItemKind>(node->kind), node->item)) {
         state.checked.push_back(ID_DISABLE_ITEM);
       }
       break;
     case kTreePortDisplay:
-      state.enabled.push_back(ID_CLEAR_ITEM_SETTINGS);
+      state.enabled.insert(state.enabled.end(), {ID_CLEAR_ITEM_SETTINGS, ID_COPY_ITEM_SETTINGS, ID_PASTE_ITEM_SETTINGS});
       break;
     default:
       break;
@@ -86,7 +92,13 @@ bool TreeCommands::Execute(uint32_t command, TreeNode& node) {
       if (node.IsItem()) DisableItem(node);
       return true;
     case ID_CLEAR_ITEM_SETTINGS:
-      if (node.IsItem() || node.kind == kTreePortDisplay) ClearItemSettings(node);
+      if (HoldsSettings(node)) ClearItemSettings(node);
+      return true;
+    case ID_COPY_ITEM_SETTINGS:
+      if (HoldsSettings(node)) CopyItemSettings(node);
+      return true;
+    case ID_PASTE_ITEM_SETTINGS:
+      if (HoldsSettings(node)) PasteItemSettings(node);
       return true;
     default:
       return false;
@@ -172,6 +184,28 @@ void TreeCommands::ClearItemSettings(TreeNode& node) {
   if (selection_.current().treeItem == node.handle) selection_.ReloadPages();
 }
 
+void TreeCommands::CopyItemSettings(TreeNode& node) {
+  const CDevice* device = host_.table().device(node.device);
+  if (device == nullptr) return;
+  copied_ = device->SettingsOfItem(static_cast<ItemKind>(node.kind), SettingsIndexOf(node));
+}
+
+void TreeCommands::PasteItemSettings(TreeNode& node) {
+  CDevice* device = host_.table().device(node.device);
+  if (device == nullptr) return;
+  if (!copied_ || copied_->kind != static_cast<ItemKind>(node.kind)) {
+    frame_.Beep();
+    return;
+  }
+  ChangeSettings(*device, [&] { device->SetSettingsOfItem(SettingsIndexOf(node), *copied_); });
+  if (node.kind == kTreePortDisplay) {
+    tree_.view().SetLabel(node.handle, "Multiplexed Outputs : " + device->portNotes[node.port].description);
+  } else {
+    RelabelItem(node.handle, *device);
+  }
+  if (selection_.current().treeItem == node.handle) selection_.ReloadPages();
+}
+
 void TreeCommands::RelabelItem(TreeItem item, const CDevice& device) {
   const TreeNode* node = tree_.NodeOf(item);
   if (node == nullptr) return;
@@ -190,18 +224,33 @@ void TreeCommands::RelabelDevice(CDevice& device) {
 void TreeCommands::ExpandAll(bool expand) {
   TreeView& view = tree_.view();
   view.SetRedraw(false);
-  // Depth first over every item, without recursion.
-  std::vector<TreeItem> pending;
+  // Every item, parents before children (the folders' items added on the way when expanding).
+  std::vector<TreeItem> order;
   for (TreeItem root = tree_.applicationSettingsItem(); root != nullptr; root = view.NextSibling(root)) {
-    pending.push_back(root);
+    order.push_back(root);
   }
-  while (!pending.empty()) {
-    const TreeItem item = pending.back();
-    pending.pop_back();
-    const TreeItem first = view.FirstChild(item);
-    if (first == nullptr) continue;
-    view.Expand(item, expand);
-    for (TreeItem child = first; child != nullptr; child = view.NextSibling(child)) pending.push_back(child);
+  const size_t roots = order.size();
+  for (size_t next = 0; next < order.size(); ++next) {
+    if (expand) {
+      if (TreeNode* node = tree_.NodeOf(order[next])) tree_.Populate(*node);
+    }
+    for (TreeItem child = view.FirstChild(order[next]); child != nullptr; child = view.NextSibling(child)) {
+      order.push_back(child);
+    }
+  }
+  // A tree control recounts the rows on screen at every change, so the changes are made while
+  // as few rows as possible show: collapsing goes top down (the first collapse hides nearly
+  // everything); expanding first hides everything under the roots, then opens the items from
+  // the bottom up and the roots last.
+  if (expand) {
+    for (size_t root = 0; root < roots; ++root) tree_.Expand(order[root], false);
+    for (auto it = order.rbegin(); it != order.rend(); ++it) {
+      if (view.FirstChild(*it) != nullptr && !view.IsExpanded(*it)) tree_.Expand(*it, true);
+    }
+  } else {
+    for (TreeItem item : order) {
+      if (view.IsExpanded(item)) tree_.Expand(item, false);
+    }
   }
   view.SetRedraw(true);
 }

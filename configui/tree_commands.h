@@ -6,6 +6,7 @@
 // it is being replaced. Main thread only.
 
 #include <cstdint>
+#include <optional>
 
 #include "configui/config_window_host.h"
 #include "configui/device_tree.h"
@@ -28,12 +29,17 @@ class TreeCommands {
   void DisableItem(TreeNode& node);
   // "Expand all" / "Collapse all", drawn once at the end.
   void ExpandAll(bool expand);
+  bool HasCopiedSettings() const { return copied_.has_value(); }
 
  private:
   void ClearDeviceSettings(TreeNode& node);
   void TransferSettings(TreeNode& node);
   void RemoveDevice(TreeNode& node);
   void ClearItemSettings(TreeNode& node);
+  // "Copy item settings" keeps every record of an input, output or port; "Paste item settings"
+  // puts them onto an item of the same kind (another kind is refused with a beep). Flags stay.
+  void CopyItemSettings(TreeNode& node);
+  void PasteItemSettings(TreeNode& node);
   // Labels of a device's items after their descriptions changed.
   void RelabelDevice(CDevice& device);
   void RelabelItem(TreeItem item, const CDevice& device);
@@ -42,6 +48,7 @@ class TreeCommands {
   CTreeDevices& tree_;
   ItemSelection& selection_;
   WindowFrame& frame_;
+  std::optional<ItemSettings> copied_;
 };
 
 }  // namespace pvex

@@ -79,10 +79,14 @@ struct TreeNode {
   TreeItem folder = nullptr;  // inputs: their "Inputs" folder
   uint32_t colour = kTreeTextDefault;
   bool bold = false;
+  bool populated = true;  // folders: whether their items were added (on first expansion)
   TreeIcon icon = TreeIcon::kNonDetected;  // the icon the item shows now
 
   bool IsItem() const { return kind == kTreeInput || kind == kTreeDirectOutput || kind == kTreeMuxOutput; }
   bool IsDevice() const { return kind == kTreeDeviceConnected || kind == kTreeDeviceNotConnected; }
+  bool IsFolder() const {
+    return kind == kTreeInputsFolder || kind == kTreeDirectOutputsFolder || kind == kTreePortDisplay;
+  }
   // The label without the description: the item's number, or "Multiplexed Outputs".
   std::string BaseLabel() const;
 };

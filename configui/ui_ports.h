@@ -22,6 +22,9 @@ class TreeView {
   // Inserts a child of `parent` right after `after` (null: as its first child).
   virtual TreeItem InsertItemAfter(TreeItem parent, TreeItem after, const std::string& label, TreeIcon icon,
                                    TreeNode* node) = 0;
+  // Whether the item shows an expand button before it has children (its children are added
+  // when it is first expanded).
+  virtual void SetHasChildren(TreeItem item, bool hasChildren) = 0;
   // Deletes an item and everything under it.
   virtual void DeleteItem(TreeItem item) = 0;
   virtual void DeleteAll() = 0;
@@ -32,6 +35,7 @@ class TreeView {
   virtual void SetBold(TreeItem item, bool bold) = 0;
   virtual void RedrawItem(TreeItem item) = 0;
   virtual void Expand(TreeItem item, bool expand) = 0;
+  virtual bool IsExpanded(TreeItem item) = 0;
   // Makes the item the control's selected (focused) item.
   virtual void Select(TreeItem item) = 0;
   // Expands the item's parents and scrolls it into view.
@@ -86,6 +90,8 @@ class WindowFrame {
   virtual void EnableCloseButtons(bool enabled) = 0;
   // The status bar's first pane.
   virtual void SetStatusText(const std::string& text) = 0;
+  // The status bar's second pane: what the window waits for.
+  virtual void SetHintText(const std::string& text) = 0;
   // Opens the "Device Tools" popup at the cursor; the chosen command, or 0.
   virtual uint32_t TrackDeviceTools(const DeviceToolsMenuState& state) = 0;
   // The "Transfer Settings" dialog with the names of the devices that qualify (empty: none);

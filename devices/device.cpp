@@ -267,6 +267,77 @@ void CDevice::ClearItem(ItemKind kind, size_t index) {
   MarkSettingsChanged();
 }
 
+ItemSettings CDevice::SettingsOfItem(ItemKind kind, size_t index) const {
+  ItemSettings settings;
+  settings.kind = kind;
+  switch (kind) {
+    case kItemInput:
+      if (index >= kMaxInputs) break;
+      settings.notes = inputNotes[index];
+      settings.inputConditions = inputConditions[index];
+      settings.fsKeys = inputFsKeys[index];
+      settings.sendKeys = inputSendKeys[index];
+      settings.offsets = inputOffsets[index];
+      break;
+    case kItemDirectOutput:
+      if (index >= kMaxDirectOutputs) break;
+      settings.notes = directOutputNotes[index];
+      settings.outputConditions = directOutputConditions[index];
+      settings.tokenOutput = directOutputTokens[index];
+      settings.offsetOutput = directOutputOffsets[index];
+      break;
+    case kItemMuxOutput:
+      if (index >= kMaxMuxOutputs) break;
+      settings.notes = muxOutputNotes[index];
+      settings.outputConditions = muxOutputConditions[index];
+      settings.tokenOutput = muxOutputTokens[index];
+      settings.offsetOutput = muxOutputOffsets[index];
+      break;
+    case kItemPort:
+      if (index >= kMaxPorts) break;
+      settings.notes = portNotes[index];
+      settings.outputConditions = portConditions[index];
+      settings.display = portDisplays[index];
+      break;
+  }
+  return settings;
+}
+
+bool CDevice::SetSettingsOfItem(size_t index, const ItemSettings& settings) {
+  switch (settings.kind) {
+    case kItemInput:
+      if (index >= kMaxInputs) return false;
+      AssignSettings(inputNotes[index], settings.notes);
+      AssignSettings(inputConditions[index], settings.inputConditions);
+      AssignSettings(inputFsKeys[index], settings.fsKeys);
+      AssignSettings(inputSendKeys[index], settings.sendKeys);
+      AssignSettings(inputOffsets[index], settings.offsets);
+      break;
+    case kItemDirectOutput:
+      if (index >= kMaxDirectOutputs) return false;
+      AssignSettings(directOutputNotes[index], settings.notes);
+      AssignSettings(directOutputConditions[index], settings.outputConditions);
+      AssignSettings(directOutputTokens[index], settings.tokenOutput);
+      AssignSettings(directOutputOffsets[index], settings.offsetOutput);
+      break;
+    case kItemMuxOutput:
+      if (index >= kMaxMuxOutputs) return false;
+      AssignSettings(muxOutputNotes[index], settings.notes);
+      AssignSettings(muxOutputConditions[index], settings.outputConditions);
+      AssignSettings(muxOutputTokens[index], settings.tokenOutput);
+      AssignSettings(muxOutputOffsets[index], settings.offsetOutput);
+      break;
+    case kItemPort:
+      if (index >= kMaxPorts) return false;
+      AssignSettings(portNotes[index], settings.notes);
+      AssignSettings(portConditions[index], settings.outputConditions);
+      AssignSettings(portDisplays[index], settings.display);
+      break;
+  }
+  MarkSettingsChanged();
+  return true;
+}
+
 void CDevice::MarkSettingsChanged() { settingsVersion.store(NextSettingsVersion(), std::memory_order_release); }
 
 }  // namespace pvex

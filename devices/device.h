@@ -46,6 +46,22 @@ ItemRange ItemsOfPort(size_t itemCount, size_t portCount, size_t port);
 // taken). Any thread.
 uint32_t NextSettingsVersion();
 
+// The settings records of one item (an input, a direct or multiplexed output, a port), taken
+// out of a device to be put onto another item of the same kind: copy and paste of the window.
+// Only the records of `kind` are used.
+struct ItemSettings {
+  ItemKind kind = kItemInput;
+  ItemNotes notes;
+  InputConditions inputConditions;
+  FsKeysSettings fsKeys;
+  SendKeysSettings sendKeys;
+  OffsetSettings offsets;
+  OutputConditions outputConditions;
+  TokenOutputSettings tokenOutput;
+  OffsetOutputSettings offsetOutput;
+  DisplaySettings display;
+};
+
 class CDevice {
  public:
   static constexpr uint32_t kSchema = 512;
@@ -78,6 +94,12 @@ class CDevice {
   // Resets the records of one item (for a port, kind kItemPort and index = port); an index
   // beyond the arrays does nothing.
   void ClearItem(ItemKind kind, size_t index);
+  // The records of one item (for a port, kind kItemPort and index = port); an index beyond the
+  // arrays gives the defaults.
+  ItemSettings SettingsOfItem(ItemKind kind, size_t index) const;
+  // Puts records taken by SettingsOfItem onto the item of their kind at `index`; the item's
+  // flags and the records' runtime members stay. False when the index is beyond the arrays.
+  bool SetSettingsOfItem(size_t index, const ItemSettings& settings);
 
   // Counts of the card, never above the limits: CopyIdentity clamps them, and these clamp again
   // for an identity filled by other means (a configuration file).

@@ -109,8 +109,13 @@ INT_PTR ConfigWindowDialog::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       if (wParam == kLiveViewTimer) logic_->OnTimer();
       return TRUE;
     case WM_COMMAND:
-      // Enter and Esc arrive as IDOK and IDCANCEL: neither closes the window.
-      if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) return TRUE;
+      // Enter and Esc arrive as IDOK and IDCANCEL: neither closes the window; Esc stops waiting
+      // for a pressed input.
+      if (LOWORD(wParam) == IDOK) return TRUE;
+      if (LOWORD(wParam) == IDCANCEL) {
+        logic_->OnEscape();
+        return TRUE;
+      }
       return logic_->OnCommand(LOWORD(wParam)) ? TRUE : FALSE;
     case WM_CLOSE:
       logic_->CancelEdits();
@@ -133,6 +138,23 @@ INT_PTR ConfigWindowDialog::OnNotify(const NMHDR* header) {
       case NM_RCLICK:
         OnTreeMouse(header->code);
         return Result(header->code == NM_RCLICK ? TRUE : FALSE);
+      case TVN_KEYDOWN: {
+        // Ctrl+C and Ctrl+V copy and paste the current item's settings.
+        const auto* key = reinterpret_cast<const NMTVKEYDOWN*>(header);
+        if ((GetKeyState(VK_CONTROL) & 0x8000) != 0 && (key->wVKey == 'C' || key->wVKey == 'V')) {
+          const HTREEITEM item = reinterpret_cast<HTREEITEM>(
+              SendMessageA(header->hwndFrom, TVM_GETNEXTITEM, TVGN_CARET, 0));
+          logic_->OnTreeShortcut(item, key->wVKey == 'C' ? ID_COPY_ITEM_SETTINGS : ID_PASTE_ITEM_SETTINGS);
+          return Result(TRUE);
+        }
+        return Result(FALSE);
+      }
+      case TVN_ITEMEXPANDINGA:
+      case TVN_ITEMEXPANDINGW: {
+        const auto* change = reinterpret_cast<const NMTREEVIEWA*>(header);
+        if ((change->action & TVE_EXPAND) != 0) logic_->OnTreeExpanding(change->itemNew.hItem);
+        return Result(FALSE);
+      }
       case TVN_SELCHANGEDA:
       case TVN_SELCHANGEDW: {
         const auto* change = reinterpret_cast<const NMTREEVIEWA*>(header);

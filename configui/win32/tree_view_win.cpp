@@ -29,6 +29,7 @@ TreeItem TreeViewWin::InsertItemAfter(TreeItem parent, TreeItem after, const std
                          reinterpret_cast<LPARAM>(node));
 }
 
+void TreeViewWin::SetHasChildren(TreeItem item, bool hasChildren) { control_.SetHasChildren(Handle(item), hasChildren); }
 void TreeViewWin::DeleteItem(TreeItem item) { control_.Delete(Handle(item)); }
 void TreeViewWin::DeleteAll() { control_.DeleteAll(); }
 void TreeViewWin::SetLabel(TreeItem item, const std::string& label) { control_.SetText(Handle(item), label); }
@@ -37,6 +38,7 @@ void TreeViewWin::SetIcon(TreeItem item, TreeIcon icon) { control_.SetImage(Hand
 void TreeViewWin::SetBold(TreeItem item, bool bold) { control_.SetBold(Handle(item), bold); }
 void TreeViewWin::RedrawItem(TreeItem item) { control_.Redraw(Handle(item)); }
 void TreeViewWin::Expand(TreeItem item, bool expand) { control_.Expand(Handle(item), expand); }
+bool TreeViewWin::IsExpanded(TreeItem item) { return control_.IsExpanded(Handle(item)); }
 void TreeViewWin::Select(TreeItem item) { control_.Select(Handle(item)); }
 void TreeViewWin::EnsureVisible(TreeItem item) { control_.EnsureVisible(Handle(item)); }
 TreeItem TreeViewWin::Parent(TreeItem item) { return control_.Parent(Handle(item)); }

@@ -18,6 +18,7 @@ class TreeViewWin final : public TreeView {
   TreeItem AddItem(TreeItem parent, const std::string& label, TreeIcon icon, TreeNode* node) override;
   TreeItem InsertItemAfter(TreeItem parent, TreeItem after, const std::string& label, TreeIcon icon,
                            TreeNode* node) override;
+  void SetHasChildren(TreeItem item, bool hasChildren) override;
   void DeleteItem(TreeItem item) override;
   void DeleteAll() override;
   void SetLabel(TreeItem item, const std::string& label) override;
@@ -26,6 +27,7 @@ class TreeViewWin final : public TreeView {
   void SetBold(TreeItem item, bool bold) override;
   void RedrawItem(TreeItem item) override;
   void Expand(TreeItem item, bool expand) override;
+  bool IsExpanded(TreeItem item) override;
   void Select(TreeItem item) override;
   void EnsureVisible(TreeItem item) override;
   TreeItem Parent(TreeItem item) override;

@@ -82,6 +82,10 @@ void WindowFrameWin::SetStatusText(const std::string& text) {
   if (statusBar_ != nullptr) statusBar_->SetText(0, text);
 }
 
+void WindowFrameWin::SetHintText(const std::string& text) {
+  if (statusBar_ != nullptr) statusBar_->SetText(1, text);
+}
+
 uint32_t WindowFrameWin::TrackDeviceTools(const DeviceToolsMenuState& state) {
   HMENU menu = CreatePopupMenu();
   if (menu == nullptr) return 0;

@@ -28,6 +28,7 @@ class WindowFrameWin final : public WindowFrame, public MenuBar, public FileChoo
   bool IsShown() override;
   void EnableCloseButtons(bool enabled) override;
   void SetStatusText(const std::string& text) override;
+  void SetHintText(const std::string& text) override;
   uint32_t TrackDeviceTools(const DeviceToolsMenuState& state) override;
   std::optional<size_t> ChooseTransferTarget(const std::vector<std::string>& names) override;
   std::optional<std::string> AskOpenPath() override;

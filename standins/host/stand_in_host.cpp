@@ -410,8 +410,12 @@ bool StandInHost::RunStep(const Step& step) {
         return true;
       }
       const std::string content((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-      transcript_.Line("file: " + step.text + (content.find(text) != std::string::npos ? " has \"" : " lacks \"") +
-                       text + "\"");
+      size_t times = 0;
+      for (size_t at = content.find(text); !text.empty() && at != std::string::npos; at = content.find(text, at + 1)) {
+        ++times;
+      }
+      transcript_.Line("file: " + step.text + (times > 0 ? " has \"" : " lacks \"") + text + "\"" +
+                       (times > 0 ? " " + std::to_string(times) + (times == 1 ? " time" : " times") : ""));
       return true;
     }
     case StepKind::kUi:

@@ -127,19 +127,30 @@ HTREEITEM NextItem(HWND tree, HTREEITEM item, WPARAM relation) {
   return reinterpret_cast<HTREEITEM>(SendMessageA(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
 }
 
+// Scenario lines lose their trailing blanks; labels such as "10 : " keep theirs.
+std::string TrimmedRight(std::string text) {
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// Finds an item by its path, expanding its ancestors on the way as a user opens them (a folder
+// may add its items when it first expands).
 HTREEITEM FindTreeItem(HWND tree, const std::string& path) {
   HTREEITEM item = NextItem(tree, nullptr, TVGN_ROOT);
   HTREEITEM found = nullptr;
   for (const std::string& label : SplitPath(path)) {
+    if (found != nullptr) {
+      SendMessageA(tree, TVM_EXPAND, TVE_EXPAND, reinterpret_cast<LPARAM>(found));
+      item = NextItem(tree, found, TVGN_CHILD);
+    }
     found = nullptr;
     for (; item != nullptr; item = NextItem(tree, item, TVGN_NEXT)) {
-      if (ItemText(tree, item) == label) {
+      if (TrimmedRight(ItemText(tree, item)) == TrimmedRight(label)) {
         found = item;
         break;
       }
     }
     if (found == nullptr) return nullptr;
-    item = NextItem(tree, found, TVGN_CHILD);
   }
   return found;
 }

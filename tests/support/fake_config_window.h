@@ -56,6 +56,7 @@ class FakeWindowFrame final : public WindowFrame {
   bool IsShown() override { return shown; }
   void EnableCloseButtons(bool enabled) override { closeButtonsEnabled = enabled; }
   void SetStatusText(const std::string& text) override { statusText = text; }
+  void SetHintText(const std::string& text) override { hintText = text; }
   uint32_t TrackDeviceTools(const DeviceToolsMenuState& state) override {
     lastMenu = state;
     ++menusShown;
@@ -85,6 +86,7 @@ class FakeWindowFrame final : public WindowFrame {
   uint32_t timerMs = 0;
   bool closeButtonsEnabled = true;
   std::string statusText;
+  std::string hintText;
   DeviceToolsMenuState lastMenu;
   int menusShown = 0;
   uint32_t menuChoice = 0;

@@ -25,6 +25,7 @@ class FakeTreeView final : public TreeView {
     TreeIcon icon = TreeIcon::kNonDetected;
     TreeNode* node = nullptr;
     bool bold = false;
+    bool hasChildren = false;
     bool expanded = false;
     bool deleted = false;
   };
@@ -38,6 +39,9 @@ class FakeTreeView final : public TreeView {
   TreeItem InsertItemAfter(TreeItem parent, TreeItem after, const std::string& label, TreeIcon icon,
                            TreeNode* node) override {
     return Link(At(parent), At(after), label, icon, node);
+  }
+  void SetHasChildren(TreeItem item, bool hasChildren) override {
+    if (Item* it = At(item)) it->hasChildren = hasChildren;
   }
   void DeleteItem(TreeItem item) override {
     Item* gone = At(item);
@@ -71,6 +75,10 @@ class FakeTreeView final : public TreeView {
   void RedrawItem(TreeItem) override {}
   void Expand(TreeItem item, bool expand) override {
     if (Item* it = At(item)) it->expanded = expand;
+  }
+  bool IsExpanded(TreeItem item) override {
+    Item* it = At(item);
+    return it != nullptr && it->expanded;
   }
   void Select(TreeItem item) override { selected = item; }
   void EnsureVisible(TreeItem item) override {

@@ -59,6 +59,14 @@ void TreeControl::SetBold(HTREEITEM item, bool bold) {
   SendMessageA(tree_, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tvItem));
 }
 
+void TreeControl::SetHasChildren(HTREEITEM item, bool hasChildren) {
+  TVITEMA tvItem{};
+  tvItem.mask = TVIF_CHILDREN;
+  tvItem.hItem = item;
+  tvItem.cChildren = hasChildren ? 1 : 0;
+  SendMessageA(tree_, TVM_SETITEMA, 0, reinterpret_cast<LPARAM>(&tvItem));
+}
+
 void TreeControl::Redraw(HTREEITEM item) {
   // TVM_GETITEMRECT takes the item in the rectangle's first bytes.
   RECT rect{};
@@ -70,6 +78,10 @@ void TreeControl::Redraw(HTREEITEM item) {
 
 void TreeControl::Expand(HTREEITEM item, bool expand) {
   SendMessageA(tree_, TVM_EXPAND, expand ? TVE_EXPAND : TVE_COLLAPSE, reinterpret_cast<LPARAM>(item));
+}
+
+bool TreeControl::IsExpanded(HTREEITEM item) const {
+  return (SendMessageA(tree_, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED) != 0;
 }
 
 void TreeControl::Select(HTREEITEM item) {

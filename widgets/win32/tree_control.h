@@ -26,8 +26,11 @@ class TreeControl {
   std::string Text(HTREEITEM item) const;
   void SetImage(HTREEITEM item, int image);
   void SetBold(HTREEITEM item, bool bold);
+  // The expand button of an item whose children are added when it first expands.
+  void SetHasChildren(HTREEITEM item, bool hasChildren);
   void Redraw(HTREEITEM item);
   void Expand(HTREEITEM item, bool expand);
+  bool IsExpanded(HTREEITEM item) const;
   void Select(HTREEITEM item);
   void EnsureVisible(HTREEITEM item);
   HTREEITEM Parent(HTREEITEM item) const;

@@ -52,8 +52,9 @@ class ConfigWindowTest : public ::testing::Test {
 
   DeviceTable& table() { return w_.host.deviceTable; }
   TreeItem Find(const std::string& label) { return w_.tree.Find(label); }
-  TreeItem InputItem(size_t input) { return panel_->inputTreeItems[input]; }
-  TreeItem MuxItem(size_t output) { return panel_->muxOutputTreeItems[output]; }
+  // The tree items of the panel's items, their folders' items added on the way.
+  TreeItem InputItem(size_t input) { return w_.window.tree().ItemOf(0, kTreeInput, input); }
+  TreeItem MuxItem(size_t output) { return w_.window.tree().ItemOf(0, kTreeMuxOutput, output); }
   void Click(TreeItem item) { w_.window.OnTreeLeftClick(item, true); }
   const Strings& calls() { return w_.host.calls; }
 
@@ -263,8 +264,8 @@ TEST_F(ConfigWindowTest, HideOptionsAreStoredCheckedAndKeepTheSelection) {
 
 TEST_F(ConfigWindowTest, LiveViewFollowsInputsAndLampsAndTabs) {
   w_.window.OnShown();
-  w_.tree.Expand(panel_->inputFolderItems[0], true);
-  w_.tree.Expand(panel_->portDisplayTreeItems[1], true);
+  w_.window.tree().Expand(w_.tree.Parent(InputItem(0)), true);
+  w_.window.tree().Expand(panel_->portDisplayTreeItems[1], true);
   auto tick = [&] {
     w_.host.fakeClock.Advance(10);
     w_.window.OnTimer();
@@ -317,7 +318,7 @@ TEST_F(ConfigWindowTest, TransferOffersConnectedDevicesOfTheSameModel) {
   w_.window.OnTreeRightClick(panel_->deviceTreeItem, true);
   EXPECT_EQ(w_.frame.transferNames, Strings{"Twin"});
   EXPECT_EQ(twin.inputNotes[4].description, "Flaps");
-  EXPECT_EQ(w_.tree.Label(twin.inputTreeItems[4]), "5 : Flaps");
+  EXPECT_EQ(w_.tree.Label(w_.window.tree().ItemOf(2, kTreeInput, 4)), "5 : Flaps");
 
   w_.frame.transferChoice = std::nullopt;
   twin.inputNotes[4].description.clear();
@@ -337,6 +338,109 @@ TEST_F(ConfigWindowTest, LoadRefreshesRebuildsAndShowsTheFile) {
   EXPECT_NE(std::find(calls().begin(), calls().end(), "refresh"), calls().end());
   EXPECT_EQ(w_.pageArea.shown, PageSetId::kApplicationSettings);
   EXPECT_FALSE(w_.window.selection().HasItem());
+}
+
+}  // namespace
+}  // namespace pvex
+
+namespace pvex {
+namespace {
+
+TEST(PressToSelectTest, TheFirstLineThatChangesIsSelectedOnce) {
+  FakeWindow w;
+  w.host.settingsStore.Set("HideItems", 1u);
+  w.window.OnCreate();
+  CardShape shape;
+  shape.inputs = 64;
+  shape.ports = 1;
+  for (size_t slot : {0, 1, 2}) {
+    shape.name = "Card " + std::to_string(slot);
+    AddCard(w.host.deviceTable, slot, shape);
+  }
+  CDevice& card2 = *w.host.deviceTable.device(2);
+  card2.inputState[5] = 1;  // already on when armed: not a change
+  w.window.OnShown();
+  auto tick = [&] {
+    w.host.fakeClock.Advance(10);
+    w.window.OnTimer();
+  };
+
+  // A change while disarmed selects nothing.
+  card2.inputState[37] = 1;
+  tick();
+  EXPECT_FALSE(w.window.selection().HasItem());
+
+  w.window.OnCommand(ID_SELECT_BY_PRESSING);
+  EXPECT_TRUE(w.menu.checked[ID_SELECT_BY_PRESSING]);
+  EXPECT_EQ(w.frame.hintText, kPressASwitch);
+  tick();
+  EXPECT_FALSE(w.window.selection().HasItem());
+  card2.inputState[37] = 0;  // the user presses it again: off this time
+  tick();
+  ASSERT_TRUE(w.window.selection().HasItem());
+  EXPECT_EQ(w.window.selection().device, 2u);
+  EXPECT_EQ(w.window.selection().item, 37u);
+  EXPECT_EQ(w.tree.Label(w.window.selection().treeItem), "38");  // hidden as unused, added
+  EXPECT_EQ(w.tree.selected, w.window.selection().treeItem);
+  EXPECT_FALSE(w.menu.checked[ID_SELECT_BY_PRESSING]);
+  EXPECT_EQ(w.frame.hintText, "");
+
+  // Disarmed after one: the next change selects nothing; Esc disarms too.
+  card2.inputState[3] = 1;
+  tick();
+  EXPECT_EQ(w.window.selection().item, 37u);
+  w.window.OnCommand(ID_SELECT_BY_PRESSING);
+  w.window.OnEscape();
+  card2.inputState[4] = 1;
+  tick();
+  EXPECT_EQ(w.window.selection().item, 37u);
+}
+
+}  // namespace
+}  // namespace pvex
+
+namespace pvex {
+namespace {
+
+TEST_F(ConfigWindowTest, CopyAndPasteItemSettingsBetweenItemsOfOneKind) {
+  CardShape shape;
+  shape.name = "Twin";
+  shape.inputs = 16;
+  shape.ports = 2;
+  shape.muxOutputs = 112;
+  CDevice& twin = AddCard(table(), 2, shape);
+  panel_->inputNotes[2].description = "Gear";
+  panel_->inputFsKeys[2].pressEventId = 0x10220;
+  panel_->inputFsKeys[2].pressFile = "gear.wav";
+  panel_->inputItemDisabled[2] = 1;
+  w_.window.OnShown();
+
+  w_.window.OnTreeShortcut(InputItem(2), ID_COPY_ITEM_SETTINGS);
+  // Another device, through the popup.
+  const TreeItem target = w_.window.tree().ItemOf(2, kTreeInput, 1);
+  w_.frame.menuChoice = ID_PASTE_ITEM_SETTINGS;
+  w_.window.OnTreeRightClick(target, true);
+  EXPECT_TRUE(w_.frame.MenuEnables(ID_PASTE_ITEM_SETTINGS));
+  EXPECT_EQ(twin.inputFsKeys[1].pressEventId, 0x10220u);
+  EXPECT_EQ(twin.inputFsKeys[1].pressFile, "gear.wav");
+  EXPECT_EQ(twin.inputItemDisabled[1], 0u);  // flags are not settings
+  EXPECT_EQ(w_.tree.Label(target), "2 : Gear");
+
+  // Another kind: refused with a beep.
+  w_.window.OnTreeShortcut(MuxItem(60), ID_PASTE_ITEM_SETTINGS);
+  EXPECT_EQ(w_.frame.beeps, 1);
+  EXPECT_FALSE(panel_->muxOutputNotes[60].IsSet());
+
+  // Ports copy onto ports.
+  panel_->portDisplays[1].values[0].tokenId = 61;
+  w_.window.OnTreeShortcut(panel_->portDisplayTreeItems[1], ID_COPY_ITEM_SETTINGS);
+  w_.window.OnTreeShortcut(twin.portDisplayTreeItems[1], ID_PASTE_ITEM_SETTINGS);
+  EXPECT_EQ(twin.portDisplays[1].values[0].tokenId, 61u);
+
+  // "Cancel" undoes the pastes.
+  w_.window.OnCommand(IDC_CANCEL);
+  EXPECT_FALSE(twin.inputFsKeys[1].IsSet());
+  EXPECT_EQ(twin.portDisplays[1].values[0].tokenId, 0u);
 }
 
 }  // namespace

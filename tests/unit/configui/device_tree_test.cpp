@@ -15,7 +15,17 @@ using Strings = std::vector<std::string>;
 
 class DeviceTreeTest : public ::testing::Test {
  protected:
-  void Build(const TreeOptions& options = {}) { tree_.BuildTree(table_, options); }
+  // Builds the tree and adds every folder's items, as expanding them would.
+  void Build(const TreeOptions& options = {}) {
+    tree_.BuildTree(table_, options);
+    std::vector<TreeItem> pending = view_.Roots();
+    while (!pending.empty()) {
+      const TreeItem item = pending.back();
+      pending.pop_back();
+      if (TreeNode* node = view_.NodeOf(item)) tree_.Populate(*node);
+      for (TreeItem child : view_.Children(item)) pending.push_back(child);
+    }
+  }
   TreeItem DeviceItem(size_t index = 0) { return view_.Children(tree_.localDevicesItem()).at(index); }
   FakeTreeView::Item* At(TreeItem item) { return view_.At(item); }
 
@@ -155,6 +165,27 @@ TEST_F(DeviceTreeTest, CountsAndTextsBeyondTheLimitsAreClampedAndCut) {
   EXPECT_EQ(At(DeviceItem())->label.size(), kIdentityTextSize);
   EXPECT_EQ(view_.Children(DeviceItem()).size(), kMaxPorts);
   EXPECT_LE(At(device.inputTreeItems[0])->label.size(), 259u);
+}
+
+TEST_F(DeviceTreeTest, FolderItemsAreAddedWhenTheFolderIsFirstNeeded) {
+  CardShape shape;
+  shape.ports = 2;
+  shape.inputs = 32;
+  CDevice& device = AddCard(table_, 0, shape);
+  device.status.portPresent[1] = 0;
+  tree_.BuildTree(table_, TreeOptions{});
+  EXPECT_EQ(device.inputTreeItems[20], nullptr);
+  const TreeItem folder = view_.Children(view_.Children(DeviceItem()).at(1)).at(0);
+  EXPECT_TRUE(At(folder)->hasChildren);
+  EXPECT_TRUE(view_.Children(folder).empty());
+  // The flags are decided at once for every listed item, populated or not.
+  EXPECT_EQ(device.inputHardwareEnabled[20], 0u);
+  const TreeItem item = tree_.ItemOf(0, kTreeInput, 20);
+  ASSERT_NE(item, nullptr);
+  EXPECT_EQ(At(item)->label, "5 : ");
+  EXPECT_EQ(view_.Children(folder).size(), 16u);
+  tree_.Expand(view_.Children(view_.Children(DeviceItem()).at(0)).at(0), true);
+  EXPECT_NE(device.inputTreeItems[0], nullptr);
 }
 
 TEST_F(DeviceTreeTest, AnInputAddedLaterTakesItsPlaceInIndexOrder) {

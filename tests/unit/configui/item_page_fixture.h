@@ -44,7 +44,7 @@ class ItemPageTest : public ::testing::Test {
   // A click on the input's tree item: its page set shows the input.
   void SelectInput(size_t input) {
     Show();
-    w_.window.OnTreeLeftClick(card_->inputTreeItems[input], true);
+    w_.window.OnTreeLeftClick(w_.window.tree().ItemOf(0, kTreeInput, input), true);
   }
   // The window shown: its tree built, "Application Settings" selected.
   void Show() {

@@ -71,7 +71,7 @@ TEST_F(NotesPageTest, WithNothingSelectedNothingIsStored) {
 TEST_F(NotesPageTest, ThePageOfAPortNamesItsMultiplexedOutputsItem) {
   MakePageOf(IDD_NOTES_PAGE, PageSetId::kDisplay);
   Show();
-  w_.window.OnTreeLeftClick(card_->portDisplayTreeItems[1], true);
+  w_.window.OnTreeLeftClick(w_.window.tree().ItemOf(0, kTreePortDisplay, 1), true);
   EXPECT_EQ(c_.Text(IDC_PAGE_TITLE), "Panel A01 : Port B - 7-Segment Display");
   EXPECT_EQ(c_.Text(IDC_PAGE_STATUS), "ENABLED");
   c_.Type(IDC_NOTES_DESCRIPTION, "Altitude");

@@ -43,22 +43,22 @@ std::string ParameterLimitsText(const EventEntry* event) {
 
 FsKeysPage::FsKeysPage(PageControls& controls, PageContext& context)
     : ItemPage(PageSetId::kInput, controls, context),
-      sides_{Side{true, IDC_FS_KEYS_PRESS_PICK, IDC_FS_KEYS_PRESS_EVENT, IDC_FS_KEYS_PRESS_LIMITS, IDC_FS_KEYS_PRESS_FILE,
-                  IDC_FS_KEYS_PRESS_BROWSE, kPressFileFilter, &FsKeysSettings::pressEventName,
+      sides_{Side{true, IDC_FS_KEYS_PRESS_PICK, IDC_FS_KEYS_PRESS_EVENT, IDC_FS_KEYS_PRESS_LIMITS,
+                  IDC_FS_KEYS_PRESS_FILE, IDC_FS_KEYS_PRESS_BROWSE, kPressFileFilter, &FsKeysSettings::pressEventName,
                   &FsKeysSettings::pressEventId, &FsKeysSettings::pressParameter, &FsKeysSettings::pressFile,
                   NumericField({&controls, &context.boxes(), IDC_FS_KEYS_PRESS_PARAMETER, NumericRules()})},
              Side{false, IDC_FS_KEYS_RELEASE_PICK, IDC_FS_KEYS_RELEASE_EVENT, IDC_FS_KEYS_RELEASE_LIMITS,
                   IDC_FS_KEYS_RELEASE_FILE, IDC_FS_KEYS_RELEASE_BROWSE, kReleaseFileFilter,
-                  &FsKeysSettings::releaseEventName, &FsKeysSettings::releaseEventId,
-                  &FsKeysSettings::releaseParameter, &FsKeysSettings::releaseFile,
+                  &FsKeysSettings::releaseEventName, &FsKeysSettings::releaseEventId, &FsKeysSettings::releaseParameter,
+                  &FsKeysSettings::releaseFile,
                   NumericField({&controls, &context.boxes(), IDC_FS_KEYS_RELEASE_PARAMETER, NumericRules()})}},
       repeat_({&controls, IDC_FS_KEYS_REPEAT_SLIDER, IDC_FS_KEYS_REPEAT_RATE, kRepeatRules}) {
-  controls_.DefineGroup(IDC_FS_KEYS_GROUP,
-                        {IDC_FS_KEYS_PRESS_PICK, IDC_FS_KEYS_RELEASE_PICK, IDC_FS_KEYS_PRESS_EVENT,
-                         IDC_FS_KEYS_RELEASE_EVENT, IDC_FS_KEYS_PRESS_PARAMETER, IDC_FS_KEYS_RELEASE_PARAMETER,
-                         IDC_FS_KEYS_PRESS_LIMITS, IDC_FS_KEYS_RELEASE_LIMITS, IDC_FS_KEYS_PRESS_FILE,
-                         IDC_FS_KEYS_RELEASE_FILE, IDC_FS_KEYS_PRESS_BROWSE, IDC_FS_KEYS_RELEASE_BROWSE, IDC_CLEAR_ALL,
-                         IDC_PAGE_NOTES});
+  controls_.DefineGroup(
+      IDC_FS_KEYS_GROUP,
+      {IDC_FS_KEYS_PRESS_PICK, IDC_FS_KEYS_RELEASE_PICK, IDC_FS_KEYS_PRESS_EVENT, IDC_FS_KEYS_RELEASE_EVENT,
+       IDC_FS_KEYS_PRESS_PARAMETER, IDC_FS_KEYS_RELEASE_PARAMETER, IDC_FS_KEYS_PRESS_LIMITS, IDC_FS_KEYS_RELEASE_LIMITS,
+       IDC_FS_KEYS_PRESS_FILE, IDC_FS_KEYS_RELEASE_FILE, IDC_FS_KEYS_PRESS_BROWSE, IDC_FS_KEYS_RELEASE_BROWSE,
+       IDC_CLEAR_ALL, IDC_PAGE_NOTES});
   controls_.SetAnchors(IDC_PAGE_TITLE, kAnchorLeft | kAnchorTop | kAnchorRight);
   controls_.SetAnchors(IDC_PAGE_STATUS, kAnchorTop | kAnchorRight);
   controls_.SetAnchors(IDC_PAGE_FRAME, kAnchorAll);
@@ -156,7 +156,8 @@ void FsKeysPage::OnControlEvent(int id, ControlEvent event) {
       return;
     case IDC_PAGE_NOTES:
       if (event != ControlEvent::kTextChanged) return;
-      Store([&, notes = controls_.Text(id)](CDevice& device, size_t index) { device.inputFsKeys[index].notes = notes; });
+      Store(
+          [&, notes = controls_.Text(id)](CDevice& device, size_t index) { device.inputFsKeys[index].notes = notes; });
       return;
     case IDC_CLEAR_ALL:
       if (event == ControlEvent::kClicked) ClearAll();

@@ -36,10 +36,14 @@ int MultiplierEntryOf(uint8_t multiplier) {
 
 constexpr SliderRules kThresholdRules{/*minimum=*/0, /*maximum=*/100, /*intervals=*/10};
 
-constexpr int kEnabledWithItem[] = {IDC_INPUT_CONDITIONS_FS_KEYS_TAB,   IDC_INPUT_CONDITIONS_SEND_KEYS_TAB,
-                                    IDC_INPUT_CONDITIONS_OFFSETS_TAB,   IDC_INPUT_CONDITIONS_THRESHOLD_SLIDER,
-                                    IDC_INPUT_CONDITIONS_THRESHOLD,     IDC_INPUT_CONDITIONS_MULTIPLIER,
-                                    IDC_PAGE_NOTES,                     IDC_CLEAR_ALL};
+constexpr int kEnabledWithItem[] = {IDC_INPUT_CONDITIONS_FS_KEYS_TAB,
+                                    IDC_INPUT_CONDITIONS_SEND_KEYS_TAB,
+                                    IDC_INPUT_CONDITIONS_OFFSETS_TAB,
+                                    IDC_INPUT_CONDITIONS_THRESHOLD_SLIDER,
+                                    IDC_INPUT_CONDITIONS_THRESHOLD,
+                                    IDC_INPUT_CONDITIONS_MULTIPLIER,
+                                    IDC_PAGE_NOTES,
+                                    IDC_CLEAR_ALL};
 
 }  // namespace
 
@@ -99,12 +103,16 @@ void InputConditionsPage::OnControlEvent(int id, ControlEvent event) {
       if (event != ControlEvent::kSelectionChanged || entry < 0 || entry >= static_cast<int>(std::size(kMultipliers))) {
         return;
       }
-      Store([&](CDevice& device, size_t index) { device.inputConditions[index].multiplier = kMultipliers[entry].multiplier; });
+      Store([&](CDevice& device, size_t index) {
+        device.inputConditions[index].multiplier = kMultipliers[entry].multiplier;
+      });
       return;
     }
     case IDC_PAGE_NOTES:
       if (event != ControlEvent::kTextChanged) return;
-      Store([&, notes = controls_.Text(id)](CDevice& device, size_t index) { device.inputConditions[index].notes = notes; });
+      Store([&, notes = controls_.Text(id)](CDevice& device, size_t index) {
+        device.inputConditions[index].notes = notes;
+      });
       return;
     case IDC_CLEAR_ALL:
       if (event == ControlEvent::kClicked) ClearAll();

@@ -90,7 +90,8 @@ OffsetsPage::OffsetsPage(PageControls& controls, PageContext& context)
                   &OffsetSettings::releaseIncrement,
                   &OffsetSettings::releaseDecrement}} {
   for (Side& side : sides_) {
-    controls_.DefineGroup(side.group, {side.maskOp, side.mask.id(), side.setValue.id(), side.increment, side.decrement});
+    controls_.DefineGroup(side.group,
+                          {side.maskOp, side.mask.id(), side.setValue.id(), side.increment, side.decrement});
     controls_.ClearList(side.size);
     for (const SizeEntry& entry : kSizes) controls_.AddListItem(side.size, entry.text, entry.size);
     controls_.ClearList(side.maskOp);
@@ -129,7 +130,8 @@ void OffsetsPage::ShowSide(Side& side, const OffsetSettings& record, bool enable
   side.offset.Show(record.*side.offsetValue);
   side.address.Show(record.*side.addressValue);
   controls_.SelectListItem(side.size, SizeEntryOf(record.*side.sizeValue));
-  controls_.SelectListItem(side.maskOp, record.*side.maskOpValue < std::size(kMaskOperators) ? record.*side.maskOpValue : -1);
+  controls_.SelectListItem(side.maskOp,
+                           record.*side.maskOpValue < std::size(kMaskOperators) ? record.*side.maskOpValue : -1);
   side.mask.Show(record.*side.maskValue);
   controls_.SetText(side.setValue.id(), FormatNumber(record.*side.setValueValue, side.setValue.rules().decimalPlaces));
   controls_.SetText(side.increment, std::to_string(record.*side.incrementValue));
@@ -180,7 +182,9 @@ bool OffsetsPage::OnSideEvent(Side& side, int id, ControlEvent event) {
     if (id != side.radios[action]) continue;
     if (event == ControlEvent::kClicked && Selected()) {
       ShowAction(side, static_cast<uint8_t>(action));
-      Store([&](CDevice& device, size_t index) { device.inputOffsets[index].*side.action = static_cast<uint8_t>(action); });
+      Store([&](CDevice& device, size_t index) {
+        device.inputOffsets[index].*side.action = static_cast<uint8_t>(action);
+      });
     }
     return true;
   }

@@ -165,11 +165,11 @@ TEST_F(FsKeysPageTest, BrowseFillsTheFileEdit) {
   EXPECT_EQ(record().releaseFile, "");
   c_.Type(IDC_FS_KEYS_RELEASE_FILE, "notepad.exe");
   EXPECT_EQ(record().releaseFile, "notepad.exe");
-  EXPECT_EQ(w_.files.filters, (std::vector<std::string>{
-                                  "Wave Files (*.wav)|*.wav|MP3 Files (*.mp3)|*.mp3|Executable Files (*.exe)|*.exe|"
-                                  "All Files (*.*)|*.*||",
-                                  "Wav Files (*.wav)|*.wav|MP3 Files (*.mp3)|*.mp3|Executable Files (*.exe)|*.exe|"
-                                  "All Files (*.*)|*.*||"}));
+  EXPECT_EQ(w_.files.filters,
+            (std::vector<std::string>{"Wave Files (*.wav)|*.wav|MP3 Files (*.mp3)|*.mp3|Executable Files (*.exe)|*.exe|"
+                                      "All Files (*.*)|*.*||",
+                                      "Wav Files (*.wav)|*.wav|MP3 Files (*.mp3)|*.mp3|Executable Files (*.exe)|*.exe|"
+                                      "All Files (*.*)|*.*||"}));
 }
 
 TEST_F(FsKeysPageTest, ClearAllEmptiesThePageAndTheRecord) {
@@ -223,12 +223,8 @@ TEST(ScaledParameterTest, TheEventsFactorsAreTruncatedAndTheQuotientTowardZero) 
     double denominator;
     std::optional<int32_t> parameter;
   } cases[] = {
-      {100, 3, 2, 150},
-      {-100, 3, 2, -150},
-      {7, 2.9, 1.9, 14},  // 2 x 7 / 1
-      {5, 1, 0.5, std::nullopt},
-      {16383, 1, 1, 16383},
-      {-16383, 1, 1, -16383},
+      {100, 3, 2, 150},          {-100, 3, 2, -150},   {7, 2.9, 1.9, 14},  // 2 x 7 / 1
+      {5, 1, 0.5, std::nullopt}, {16383, 1, 1, 16383}, {-16383, 1, 1, -16383},
       {3e9, 1, 1, -1294967296},  // the product keeps its low 32 bits
   };
   for (const Case& c : cases) EXPECT_EQ(ScaledParameter(c.value, c.numerator, c.denominator), c.parameter) << c.value;

@@ -13,9 +13,18 @@ TEST(HexTextTest, ShowsAndReadsValues) {
     const char* text;
     uint32_t value;
   } cases[] = {
-      {"0x1F", 0x1F},  {"0X1f", 0x1F},        {"1F", 0x1F},         {"123", 0x123},     {"0xFFFFFFFF", 0xFFFFFFFF},
-      {"12G", 12},     {" 42 units", 42},     {"", 0},              {"0x", 0},          {"G1", 0},
-      {"4294967296z", 0xFFFFFFFF},            {"123456789", 0x23456789},  // hexadecimal beyond 32 bits: the low ones
+      {"0x1F", 0x1F},
+      {"0X1f", 0x1F},
+      {"1F", 0x1F},
+      {"123", 0x123},
+      {"0xFFFFFFFF", 0xFFFFFFFF},
+      {"12G", 12},
+      {" 42 units", 42},
+      {"", 0},
+      {"0x", 0},
+      {"G1", 0},
+      {"4294967296z", 0xFFFFFFFF},
+      {"123456789", 0x23456789},  // hexadecimal beyond 32 bits: the low ones
   };
   for (const Case& c : cases) EXPECT_EQ(ReadHexField(c.text), c.value) << c.text;
 }
@@ -30,9 +39,9 @@ TEST(HexTextTest, TakesHexDigitsAfterAnOptionalPrefix) {
     const char* result;
     bool accepted;
   } cases[] = {
-      {"0", true},        {"0x", true},        {"0x1F", true},      {"1F", true},         {"0XAB", true},
-      {"G", false},       {"0xG", false},      {"x", false},        {"00x1", false},      {"0x0x", false},
-      {"12 34", false},   {"FFFFFFFF", true},  {"0x12345678", true}, {"123456789", false},
+      {"0", true},      {"0x", true},       {"0x1F", true},       {"1F", true},         {"0XAB", true},
+      {"G", false},     {"0xG", false},     {"x", false},         {"00x1", false},      {"0x0x", false},
+      {"12 34", false}, {"FFFFFFFF", true}, {"0x12345678", true}, {"123456789", false},
   };
   for (const Case& c : cases) EXPECT_EQ(filter.Accepts(c.result, c.result), c.accepted) << c.result;
 }

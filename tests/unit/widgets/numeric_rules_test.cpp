@@ -17,11 +17,11 @@ TEST(NumericRulesTest, TypingKeepsTheTextANumberOrTheBeginningOfOne) {
     const char* text;
     bool accepted;
   } cases[] = {
-      {kParameter, "", true},         {kParameter, "-", true},          {kParameter, "-16383", true},
-      {kParameter, "123456", false},  {kParameter, "1.5", false},       {kParameter, "1-", false},
-      {kParameter, "--1", false},     {unsignedWhole, "-1", false},     {unsignedWhole, "360", true},
-      {kSetValue, "-12.3456", true},  {kSetValue, "12.34567", false},   {kSetValue, ".", true},
-      {kSetValue, "1e5", false},      {kSetValue, "1234567890", false}, {anyDigits, "123456789012", true},
+      {kParameter, "", true},        {kParameter, "-", true},          {kParameter, "-16383", true},
+      {kParameter, "123456", false}, {kParameter, "1.5", false},       {kParameter, "1-", false},
+      {kParameter, "--1", false},    {unsignedWhole, "-1", false},     {unsignedWhole, "360", true},
+      {kSetValue, "-12.3456", true}, {kSetValue, "12.34567", false},   {kSetValue, ".", true},
+      {kSetValue, "1e5", false},     {kSetValue, "1234567890", false}, {anyDigits, "123456789012", true},
   };
   for (const Case& c : cases) EXPECT_EQ(IsNumericInput(c.rules, c.text), c.accepted) << c.text;
   NumericFilter filter(kParameter);

@@ -23,8 +23,8 @@ TEST(SliderRulesTest, ANumberBeyondALimitBecomesTheLimit) {
     int position;
     bool beyondLimit;
   } cases[] = {
-      {"700", 500, true}, {"20", 50, true}, {"120", 120, false}, {"50 ms", 50, false},
-      {"-5", 50, true},   {"99999999999999999999", 500, true},
+      {"700", 500, true},   {"20", 50, true}, {"120", 120, false},
+      {"50 ms", 50, false}, {"-5", 50, true}, {"99999999999999999999", 500, true},
   };
   for (const Case& c : cases) {
     const std::optional<SliderText> read = ReadSliderText(repeat, c.text);

@@ -23,13 +23,18 @@ void SliderField::Enable(bool enabled) {
   controls_.Enable(editId_, enabled);
 }
 
-void SliderField::OnScrolled() { controls_.SetText(editId_, SliderPositionText(controls_.SliderPosition(sliderId_))); }
-
-void SliderField::OnTextChanged() {
+bool SliderField::OnControlEvent(int id, ControlEvent event) {
+  if (id == sliderId_ && event == ControlEvent::kScrolled) {
+    controls_.SetText(editId_, SliderPositionText(controls_.SliderPosition(sliderId_)));
+    return false;
+  }
+  if (id != editId_ || event != ControlEvent::kTextChanged) return false;
   const std::optional<SliderText> read = ReadSliderText(rules_, controls_.Text(editId_));
-  if (!read) return;
-  controls_.SetSliderPosition(sliderId_, read->position);
-  if (read->beyondLimit) controls_.SetText(editId_, SliderPositionText(read->position));
+  if (read) {
+    controls_.SetSliderPosition(sliderId_, read->position);
+    if (read->beyondLimit) controls_.SetText(editId_, SliderPositionText(read->position));
+  }
+  return true;
 }
 
 }  // namespace pvex

@@ -30,11 +30,11 @@ class SliderField {
   void Show(int position) { Show(position, SliderPositionText(position)); }
   void Enable(bool enabled);
 
-  // The slider moved: its position goes into the edit.
-  void OnScrolled();
-  // The edit's text changed: the slider follows; a number beyond a limit is replaced by the
-  // limit (which changes the text again).
-  void OnTextChanged();
+  bool Owns(int id) const { return id == sliderId_ || id == editId_; }
+  // An event of one of its two controls. The slider moved: its position goes into the edit.
+  // The edit's text changed: the slider follows, a number beyond a limit is replaced by the
+  // limit (which changes the text again), and the result is true: the page stores position().
+  bool OnControlEvent(int id, ControlEvent event);
 
  private:
   PageControls& controls_;

@@ -4,7 +4,6 @@
 
 #include "configui/configui_ids.h"
 #include "simdata/offset_conversions.h"
-#include "widgets/layout.h"
 
 namespace pvex {
 namespace {
@@ -59,11 +58,6 @@ FsKeysPage::FsKeysPage(PageControls& controls, PageContext& context)
        IDC_FS_KEYS_PRESS_PARAMETER, IDC_FS_KEYS_RELEASE_PARAMETER, IDC_FS_KEYS_PRESS_LIMITS, IDC_FS_KEYS_RELEASE_LIMITS,
        IDC_FS_KEYS_PRESS_FILE, IDC_FS_KEYS_RELEASE_FILE, IDC_FS_KEYS_PRESS_BROWSE, IDC_FS_KEYS_RELEASE_BROWSE,
        IDC_CLEAR_ALL, IDC_PAGE_NOTES});
-  controls_.SetAnchors(IDC_PAGE_TITLE, kAnchorLeft | kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_STATUS, kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_FRAME, kAnchorAll);
-  controls_.SetAnchors(IDC_PAGE_NOTES, kAnchorAll);
-  controls_.SetAnchors(IDC_CLEAR_ALL, kAnchorRight | kAnchorBottom);
 }
 
 void FsKeysPage::ShowItem() {
@@ -139,25 +133,21 @@ void FsKeysPage::OnControlEvent(int id, ControlEvent event) {
     if (id == side->field.id() && event == ControlEvent::kFocusLost) side->field.OnFocusLost();
     return;
   }
+  if (repeat_.Owns(id)) {
+    // Show item puts the stored rate and its unit into the edit as they are.
+    if (!filling() && repeat_.OnControlEvent(id, event)) {
+      Store([&](CDevice& device, size_t index) {
+        device.inputFsKeys[index].repeatRate = static_cast<uint32_t>(repeat_.position());
+      });
+    }
+    return;
+  }
   switch (id) {
     case IDC_FS_KEYS_REPEAT:
       if (event == ControlEvent::kClicked) ApplyRepeatCheck();
       return;
-    case IDC_FS_KEYS_REPEAT_SLIDER:
-      if (event == ControlEvent::kScrolled) repeat_.OnScrolled();
-      return;
-    case IDC_FS_KEYS_REPEAT_RATE:
-      // Show item puts the stored rate and its unit into the edit as they are.
-      if (event != ControlEvent::kTextChanged || filling()) return;
-      repeat_.OnTextChanged();
-      Store([&](CDevice& device, size_t index) {
-        device.inputFsKeys[index].repeatRate = static_cast<uint32_t>(repeat_.position());
-      });
-      return;
     case IDC_PAGE_NOTES:
-      if (event != ControlEvent::kTextChanged) return;
-      Store(
-          [&, notes = controls_.Text(id)](CDevice& device, size_t index) { device.inputFsKeys[index].notes = notes; });
+      if (event == ControlEvent::kTextChanged) StoreNotes(&CDevice::inputFsKeys);
       return;
     case IDC_CLEAR_ALL:
       if (event == ControlEvent::kClicked) ClearAll();

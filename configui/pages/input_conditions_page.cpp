@@ -4,7 +4,6 @@
 #include <iterator>
 
 #include "configui/configui_ids.h"
-#include "widgets/layout.h"
 
 namespace pvex {
 namespace {
@@ -55,11 +54,6 @@ InputConditionsPage::InputConditionsPage(PageControls& controls, PageContext& co
   for (const MultiplierEntry& entry : kMultipliers) {
     controls_.AddListItem(IDC_INPUT_CONDITIONS_MULTIPLIER, entry.text, entry.multiplier);
   }
-  controls_.SetAnchors(IDC_PAGE_TITLE, kAnchorLeft | kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_STATUS, kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_FRAME, kAnchorAll);
-  controls_.SetAnchors(IDC_PAGE_NOTES, kAnchorAll);
-  controls_.SetAnchors(IDC_CLEAR_ALL, kAnchorRight | kAnchorBottom);
 }
 
 void InputConditionsPage::ShowItem() {
@@ -87,17 +81,15 @@ void InputConditionsPage::OnControlEvent(int id, ControlEvent event) {
     });
     return;
   }
-  switch (id) {
-    case IDC_INPUT_CONDITIONS_THRESHOLD_SLIDER:
-      if (event == ControlEvent::kScrolled) threshold_.OnScrolled();
-      return;
-    case IDC_INPUT_CONDITIONS_THRESHOLD:
-      if (event != ControlEvent::kTextChanged || filling()) return;
-      threshold_.OnTextChanged();
+  if (threshold_.Owns(id)) {
+    if (!filling() && threshold_.OnControlEvent(id, event)) {
       Store([&](CDevice& device, size_t index) {
         device.inputConditions[index].fastRotaryThreshold = static_cast<uint8_t>(threshold_.position());
       });
-      return;
+    }
+    return;
+  }
+  switch (id) {
     case IDC_INPUT_CONDITIONS_MULTIPLIER: {
       const int entry = controls_.SelectedListItem(id);
       if (event != ControlEvent::kSelectionChanged || entry < 0 || entry >= static_cast<int>(std::size(kMultipliers))) {
@@ -109,10 +101,7 @@ void InputConditionsPage::OnControlEvent(int id, ControlEvent event) {
       return;
     }
     case IDC_PAGE_NOTES:
-      if (event != ControlEvent::kTextChanged) return;
-      Store([&, notes = controls_.Text(id)](CDevice& device, size_t index) {
-        device.inputConditions[index].notes = notes;
-      });
+      if (event == ControlEvent::kTextChanged) StoreNotes(&CDevice::inputConditions);
       return;
     case IDC_CLEAR_ALL:
       if (event == ControlEvent::kClicked) ClearAll();

@@ -10,12 +10,14 @@
 
 #include <utility>
 
+#include "configui/configui_ids.h"
 #include "configui/page.h"
 #include "configui/page_context.h"
 #include "configui/page_controls.h"
 #include "configui/pages/item_page_text.h"
 #include "configui/pages/selected_item.h"
 #include "devices/settings_change.h"
+#include "widgets/layout.h"
 
 namespace pvex {
 
@@ -24,8 +26,16 @@ class ItemPage : public Page {
   void RefreshStatus() override { ShowItemPageStatus(controls_, context_, set_); }
 
  protected:
+  // Anchors what every item page has: the title and status along the top, the frame and the
+  // notes stretched with the page, "Clear All" in the bottom right corner.
   ItemPage(PageSetId set, PageControls& controls, PageContext& context)
-      : set_(set), controls_(controls), context_(context) {}
+      : set_(set), controls_(controls), context_(context) {
+    controls_.SetAnchors(IDC_PAGE_TITLE, kAnchorLeft | kAnchorTop | kAnchorRight);
+    controls_.SetAnchors(IDC_PAGE_STATUS, kAnchorTop | kAnchorRight);
+    controls_.SetAnchors(IDC_PAGE_FRAME, kAnchorAll);
+    controls_.SetAnchors(IDC_PAGE_NOTES, kAnchorAll);
+    controls_.SetAnchors(IDC_CLEAR_ALL, kAnchorRight | kAnchorBottom);
+  }
 
   SelectedItem Selected() const { return SelectedItemOf(context_, set_); }
   bool filling() const { return filling_; }
@@ -42,6 +52,14 @@ class ItemPage : public Page {
     if (!item || filling_) return false;
     ChangeSettings(*item.device, [&] { std::forward<Change>(change)(*item.device, item.index); });
     return true;
+  }
+
+  // Stores the notes edit (2019) into the notes of the page's record, one of `records`.
+  template <class Record, size_t N>
+  void StoreNotes(Record (CDevice::*records)[N]) {
+    Store([&, notes = controls_.Text(IDC_PAGE_NOTES)](CDevice& device, size_t index) {
+      (device.*records)[index].notes = notes;
+    });
   }
 
   // Marks the page as filling its controls for as long as it lives.

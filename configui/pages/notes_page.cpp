@@ -6,12 +6,7 @@
 namespace pvex {
 
 NotesPage::NotesPage(PageSetId set, PageControls& controls, PageContext& context) : ItemPage(set, controls, context) {
-  controls_.SetAnchors(IDC_PAGE_TITLE, kAnchorLeft | kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_STATUS, kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_FRAME, kAnchorAll);
   controls_.SetAnchors(IDC_NOTES_DESCRIPTION, kAnchorLeft | kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_NOTES, kAnchorAll);
-  controls_.SetAnchors(IDC_CLEAR_ALL, kAnchorRight | kAnchorBottom);
 }
 
 ItemNotes* NotesPage::Record(CDevice& device, size_t index) const {

@@ -6,7 +6,6 @@
 
 #include "configui/configui_ids.h"
 #include "widgets/digits.h"
-#include "widgets/layout.h"
 
 namespace pvex {
 namespace {
@@ -103,11 +102,6 @@ OffsetsPage::OffsetsPage(PageControls& controls, PageContext& context)
     controls_.SetSpinner(side.decrementSpin, side.decrement, kStepSpinner);
     controls_.Enable(side.address.id(), false);
   }
-  controls_.SetAnchors(IDC_PAGE_TITLE, kAnchorLeft | kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_STATUS, kAnchorTop | kAnchorRight);
-  controls_.SetAnchors(IDC_PAGE_FRAME, kAnchorAll);
-  controls_.SetAnchors(IDC_PAGE_NOTES, kAnchorAll);
-  controls_.SetAnchors(IDC_CLEAR_ALL, kAnchorRight | kAnchorBottom);
 }
 
 void OffsetsPage::ShowItem() {
@@ -171,7 +165,7 @@ void OffsetsPage::OnControlEvent(int id, ControlEvent event) {
     if (OnSideEvent(side, id, event)) return;
   }
   if (id == IDC_PAGE_NOTES && event == ControlEvent::kTextChanged) {
-    Store([&, notes = controls_.Text(id)](CDevice& device, size_t index) { device.inputOffsets[index].notes = notes; });
+    StoreNotes(&CDevice::inputOffsets);
   } else if (id == IDC_CLEAR_ALL && event == ControlEvent::kClicked) {
     ClearAll();
   }

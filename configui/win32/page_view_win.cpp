@@ -7,6 +7,7 @@
 #include "configui/pages/page_factory.h"
 #include "configui/win32/guarded_dispatch_win.h"
 #include "module/win32/module_instance_win.h"
+#include "widgets/win32/window_text.h"
 
 namespace pvex {
 namespace {
@@ -110,12 +111,7 @@ void PageView::SetText(int id, const std::string& text) { SetDlgItemTextA(page_,
 
 std::string PageView::Text(int id) {
   HWND control = Item(id);
-  if (control == nullptr) return std::string();
-  const int length = GetWindowTextLengthA(control);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(control, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
+  return control != nullptr ? WindowText(control) : std::string();
 }
 
 void PageView::SetCheck(int id, bool checked) { CheckDlgButton(page_, id, checked ? BST_CHECKED : BST_UNCHECKED); }

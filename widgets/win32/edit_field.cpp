@@ -5,18 +5,12 @@
 #include <cstring>
 #include <string>
 
+#include "widgets/win32/window_text.h"
+
 namespace pvex {
 namespace {
 
 constexpr UINT_PTR kSubclassId = 0x45444954;  // "EDIT"
-
-std::string TextOf(HWND window) {
-  const int length = GetWindowTextLengthA(window);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(window, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
-}
 
 COLORREF ColourOf(const Rgb& rgb) { return RGB(rgb.red, rgb.green, rgb.blue); }
 
@@ -104,7 +98,7 @@ bool EditField::MayInsert(const std::string& inserted) {
   DWORD start = 0;
   DWORD end = 0;
   SendMessageA(edit_, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
-  if (filter_->Accepts(inserted, ReplaceSelection(TextOf(edit_), start, end, inserted))) return true;
+  if (filter_->Accepts(inserted, ReplaceSelection(WindowText(edit_), start, end, inserted))) return true;
   MessageBeep(MB_OK);
   return false;
 }
@@ -121,14 +115,14 @@ void EditField::Paste() {
 
 void EditField::FollowColours() {
   if (edit_ == nullptr) return;
-  const std::optional<FieldColours> colours = filter_ ? filter_->ColoursFor(TextOf(edit_)) : std::nullopt;
+  const std::optional<FieldColours> colours = filter_ ? filter_->ColoursFor(WindowText(edit_)) : std::nullopt;
   if (colours == painted_) return;
   painted_ = colours;
   InvalidateRect(edit_, nullptr, TRUE);
 }
 
 HBRUSH EditField::OnColour(HDC dc) {
-  const std::optional<FieldColours> colours = filter_ ? filter_->ColoursFor(TextOf(edit_)) : std::nullopt;
+  const std::optional<FieldColours> colours = filter_ ? filter_->ColoursFor(WindowText(edit_)) : std::nullopt;
   painted_ = colours;
   if (!colours) return nullptr;
   SetTextColor(dc, ColourOf(colours->text));

@@ -12,6 +12,7 @@
 #include "standins/common/text_parse.h"
 #include "standins/host/transcript.h"
 #include "standins/host/ui_driver.h"
+#include "widgets/win32/grid_messages.h"
 
 namespace pvex::standins {
 namespace {
@@ -278,7 +279,93 @@ class Win32UiDriver final : public UiDriver {
       return false;
     }
     if (verb == "key") return PressKeys(TextAfterWords(step, 1));
+    if (verb.rfind("grid", 0) == 0) return ActOnGrid(verb, words, step);
     return Problem("unknown step " + verb);
+  }
+
+  // [grid verbs] A grid (class PvexGrid) read and edited through its GRM_* messages and
+  // clicked with the mouse at the place it reports for a cell.
+  bool ActOnGrid(const std::string& verb, const std::vector<std::string>& words, const std::string& step) {
+    HWND grid = Control(words);
+    if (grid == nullptr) return false;
+    const std::string name = "ui: grid " + words[1];
+    if (verb == "grid") {
+      DumpGrid(grid, name);
+      return false;
+    }
+    const int row = Number(words, 2);
+    const int col = Number(words, 3);
+    if (row < 0 || col < 0) return Problem(verb + " needs ID ROW COL");
+    const WPARAM cell = MAKEWPARAM(row, col);
+    const std::string where = std::to_string(row) + "," + std::to_string(col);
+    if (verb == "grid-edit") {
+      const std::string text = TextAfterWords(step, 4);
+      const LRESULT accepted = SendMessageA(grid, GRM_EDITCELL, cell, reinterpret_cast<LPARAM>(text.c_str()));
+      transcript_.Line(name + " edit " + where + " \"" + text + "\" " + (accepted != FALSE ? "accepted" : "refused"));
+      return false;
+    }
+    RECT rect{};
+    RECT client{};
+    GetClientRect(grid, &client);
+    if (!ScrollToGridCell(grid, cell, rect) || IntersectRect(&rect, &rect, &client) == FALSE) {
+      return Problem("grid cell " + where + " is not on screen");
+    }
+    PostClick(grid, {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}, WM_LBUTTONDOWN, WM_LBUTTONUP,
+              MK_LBUTTON, verb == "grid-dblclick");
+    return true;
+  }
+
+  // Scrolls the grid line by line with its scroll bars, as a user would, until the cell shows
+  // whole (or as much of it as fits); its place in `rect`. False when it does not show at all.
+  bool ScrollToGridCell(HWND grid, WPARAM cell, RECT& rect) {
+    RECT client{};
+    RECT corner{};  // the fixed cells end where the corner cell ends
+    GetClientRect(grid, &client);
+    SendMessageA(grid, GRM_GETCELLRECT, MAKEWPARAM(0, 0), reinterpret_cast<LPARAM>(&corner));
+    const bool fixedColumn = HIWORD(cell) == 0;
+    const bool fixedRow = LOWORD(cell) == 0;
+    for (int step = 0; step < 256; ++step) {
+      const bool shown = SendMessageA(grid, GRM_GETCELLRECT, cell, reinterpret_cast<LPARAM>(&rect)) != FALSE;
+      WPARAM across = SB_ENDSCROLL;
+      WPARAM down = SB_ENDSCROLL;
+      if (!fixedColumn && rect.left < corner.right) across = SB_LINEUP;
+      if (!fixedColumn && rect.right > client.right && rect.left > corner.right) across = SB_LINEDOWN;
+      if (!fixedRow && rect.top < corner.bottom) down = SB_LINEUP;
+      if (!fixedRow && rect.bottom > client.bottom && rect.top > corner.bottom) down = SB_LINEDOWN;
+      if (across == SB_ENDSCROLL && down == SB_ENDSCROLL) return shown;
+      if (across != SB_ENDSCROLL) SendMessageA(grid, WM_HSCROLL, across, 0);
+      if (down != SB_ENDSCROLL) SendMessageA(grid, WM_VSCROLL, down, 0);
+      RECT moved{};
+      SendMessageA(grid, GRM_GETCELLRECT, cell, reinterpret_cast<LPARAM>(&moved));
+      if (EqualRect(&moved, &rect) != FALSE) return shown;  // as far as the bars go
+    }
+    return false;
+  }
+
+  // "ui: grid 1000: 3 rows, 7 columns, focus 1,4", then one line per row: texts in quotes,
+  // check cells as [x] or [ ].
+  void DumpGrid(HWND grid, const std::string& name) {
+    const int rows = static_cast<int>(SendMessageA(grid, GRM_GETROWCOUNT, 0, 0));
+    const int cols = static_cast<int>(SendMessageA(grid, GRM_GETCOLCOUNT, 0, 0));
+    const LRESULT focus = SendMessageA(grid, GRM_GETFOCUSCELL, 0, 0);
+    transcript_.Line(name + ": " + std::to_string(rows) + " rows, " + std::to_string(cols) + " columns, focus " +
+                     (focus < 0 ? std::string("none")
+                                : std::to_string(LOWORD(focus)) + "," + std::to_string(HIWORD(focus))));
+    for (int row = 0; row < rows; ++row) {
+      std::string line = name + " row " + std::to_string(row) + ":";
+      for (int col = 0; col < cols; ++col) {
+        const WPARAM cell = MAKEWPARAM(row, col);
+        const LRESULT check = SendMessageA(grid, GRM_GETCELLCHECK, cell, 0);
+        if (check >= 0) {
+          line += check != 0 ? " [x]" : " [ ]";
+          continue;
+        }
+        char text[kGridCellTextBuffer] = {};
+        SendMessageA(grid, GRM_GETCELLTEXT, cell, reinterpret_cast<LPARAM>(text));
+        line += std::string(" \"") + text + "\"";
+      }
+      transcript_.Line(line);
+    }
   }
 
   void Describe(HWND control, bool full) {

@@ -14,6 +14,11 @@ bool IsUiVerb(const std::string& verb) {
   for (const char* known : kVerbs) {
     if (verb == known) return true;
   }
+  // The grid's verbs (ui_driver_win.cpp, "grid verbs").
+  static const char* const kGridVerbs[] = {"grid", "grid-edit", "grid-click", "grid-dblclick"};
+  for (const char* known : kGridVerbs) {
+    if (verb == known) return true;
+  }
   return false;
 }
 

@@ -39,7 +39,9 @@ inline CDevice& AddCard(DeviceTable& table, size_t slot, const CardShape& shape)
   identity.muxOutputCount = shape.muxOutputs;
   device->connected = shape.connected ? 1 : 0;
   const bool outputs = shape.directOutputs > 0 || shape.muxOutputs > 0;
-  for (size_t p = 0; p < shape.ports; ++p) {
+  // A shape may ask for more ports than a card has (a test of the limits): only the real ones
+  // get a status.
+  for (size_t p = 0; p < shape.ports && p < kMaxPorts; ++p) {
     device->status.portPresent[p] = 1;
     device->status.portIsInput[p] = !outputs || p == 0 ? 1 : 0;
     device->status.portMode[p] = shape.muxOutputs > 0 && p != 0 ? 1 : 0;

@@ -20,6 +20,15 @@ NumericField::NumericField(const CreateArgs& args)
   controls_.SetEditFilter(editId_, std::make_shared<NumericFilter>(rules_));
 }
 
+NumericField::~NumericField() {
+  if (refocusing == this) refocusing = nullptr;
+}
+
+NumericField::NumericField(NumericField&& other) noexcept
+    : controls_(other.controls_), boxes_(other.boxes_), editId_(other.editId_), rules_(other.rules_) {
+  if (refocusing == &other) refocusing = this;
+}
+
 void NumericField::SetRules(const NumericRules& rules) {
   rules_ = rules;
   controls_.SetEditFilter(editId_, std::make_shared<NumericFilter>(rules_));

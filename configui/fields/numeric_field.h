@@ -22,6 +22,10 @@ class NumericField {
     NumericRules rules;
   };
   explicit NumericField(const CreateArgs& args);
+  ~NumericField();
+  NumericField(NumericField&& other) noexcept;
+  NumericField(const NumericField&) = delete;
+  NumericField& operator=(const NumericField&) = delete;
 
   int id() const { return editId_; }
   const NumericRules& rules() const { return rules_; }

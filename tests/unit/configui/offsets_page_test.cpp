@@ -119,6 +119,21 @@ TEST_F(OffsetsPageTest, FieldsStoreWhatIsTyped) {
   EXPECT_EQ(record().releaseMaskOp, 1);
 }
 
+TEST_F(OffsetsPageTest, TwoFieldsLeftInvalidDoNotTakeTheFocusFromEachOther) {
+  SelectInput(1);
+  c_.Type(IDC_OFFSETS_PRESS_SET_VALUE, "-");
+  c_.Type(IDC_OFFSETS_RELEASE_SET_VALUE, "-");
+  c_.LeaveFocus(IDC_OFFSETS_PRESS_SET_VALUE);
+  EXPECT_EQ(c_.focus, IDC_OFFSETS_PRESS_SET_VALUE);
+  // Taking the focus back made the release field lose it: not checked.
+  c_.LeaveFocus(IDC_OFFSETS_RELEASE_SET_VALUE);
+  EXPECT_EQ(boxes().size(), 1u);
+  EXPECT_EQ(c_.focus, IDC_OFFSETS_PRESS_SET_VALUE);
+  // Leaving the press field again warns again.
+  c_.LeaveFocus(IDC_OFFSETS_PRESS_SET_VALUE);
+  EXPECT_EQ(boxes().size(), 2u);
+}
+
 TEST_F(OffsetsPageTest, ClearAllResetsBothSidesButLeavesTheAddresses) {
   record().pressOffset = 0x0BC0;
   record().releaseAddress = 0x1234;

@@ -133,13 +133,10 @@ void FsKeysPage::OnControlEvent(int id, ControlEvent event) {
     if (id == side->field.id() && event == ControlEvent::kFocusLost) side->field.OnFocusLost();
     return;
   }
-  if (repeat_.Owns(id)) {
-    // Show item puts the stored rate and its unit into the edit as they are.
-    if (!filling() && repeat_.OnControlEvent(id, event)) {
-      Store([&](CDevice& device, size_t index) {
-        device.inputFsKeys[index].repeatRate = static_cast<uint32_t>(repeat_.position());
-      });
-    }
+  // Show item puts the stored rate and its unit into the edit as they are.
+  if (OnSliderFieldEvent(repeat_, id, event, [](CDevice& device, size_t index, int position) {
+        device.inputFsKeys[index].repeatRate = static_cast<uint32_t>(position);
+      })) {
     return;
   }
   switch (id) {

@@ -81,12 +81,9 @@ void InputConditionsPage::OnControlEvent(int id, ControlEvent event) {
     });
     return;
   }
-  if (threshold_.Owns(id)) {
-    if (!filling() && threshold_.OnControlEvent(id, event)) {
-      Store([&](CDevice& device, size_t index) {
-        device.inputConditions[index].fastRotaryThreshold = static_cast<uint8_t>(threshold_.position());
-      });
-    }
+  if (OnSliderFieldEvent(threshold_, id, event, [](CDevice& device, size_t index, int position) {
+        device.inputConditions[index].fastRotaryThreshold = static_cast<uint8_t>(position);
+      })) {
     return;
   }
   switch (id) {

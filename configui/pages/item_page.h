@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "configui/configui_ids.h"
+#include "configui/fields/slider_field.h"
 #include "configui/page.h"
 #include "configui/page_context.h"
 #include "configui/page_controls.h"
@@ -51,6 +52,19 @@ class ItemPage : public Page {
     const SelectedItem item = Selected();
     if (!item || filling_) return false;
     ChangeSettings(*item.device, [&] { std::forward<Change>(change)(*item.device, item.index); });
+    return true;
+  }
+
+  // Forwards an event of one of a slider field's controls; after a change of its edit, stores
+  // the slider's position with assign(device, index, position). The field's own rules rest
+  // while show item fills the controls. True when the event was the field's.
+  template <class Assign>
+  bool OnSliderFieldEvent(SliderField& field, int id, ControlEvent event, Assign&& assign) {
+    if (!field.Owns(id)) return false;
+    if (!filling_ && field.OnControlEvent(id, event)) {
+      const int position = field.position();
+      Store([&](CDevice& device, size_t index) { assign(device, index, position); });
+    }
     return true;
   }
 

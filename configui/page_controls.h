@@ -9,7 +9,12 @@
 // Windows' EN_CHANGE does; a multi-line edit raises it only when the user types.
 
 #include <cstdint>
+#include <memory>
 #include <string>
+#include <vector>
+
+#include "widgets/edit_filter.h"
+#include "widgets/spinner_range.h"
 
 namespace pvex {
 
@@ -58,6 +63,23 @@ class PageControls {
 
   // A button that shows a picture; its text stays its text (automation reads it).
   virtual void SetButtonIcon(int id, ButtonIcon icon) = 0;
+
+  // Widgets (widgets/): a page says in its constructor which control is which.
+  //
+  // An edit field: typed and pasted text passes `filter` or is refused with a beep, and the
+  // edit takes the filter's colours. A later call replaces the filter.
+  virtual void SetEditFilter(int id, std::shared_ptr<const EditFilter> filter) = 0;
+  // A value spinner stepping the number in edit `buddyId`; the spinner writes the edit's text,
+  // which raises kTextChanged on the edit.
+  virtual void SetSpinner(int id, int buddyId, const SpinnerRange& range) = 0;
+  // A control group: `groupId` (a hidden check box) stands for `members`, and
+  // Enable(groupId, ...) enables or disables all of them at once.
+  virtual void DefineGroup(int groupId, const std::vector<int>& members) = 0;
+  // A toggle button: a check box drawn as a small square push button, down while checked.
+  virtual void MakeToggle(int id) = 0;
+  // How a control follows the page's size (widgets/layout.h anchors); kAnchorTopLeft when not
+  // said. Call before the page is first sized.
+  virtual void SetAnchors(int id, uint8_t anchors) = 0;
 };
 
 }  // namespace pvex

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "configui/win32/icons_win.h"
+#include "widgets/win32/window_text.h"
 
 namespace pvex {
 namespace {
@@ -25,12 +26,7 @@ void DialogControls::SetText(int id, const std::string& text) { SetDlgItemTextA(
 
 std::string DialogControls::Text(int id) {
   HWND control = Item(id);
-  if (control == nullptr) return std::string();
-  const int length = GetWindowTextLengthA(control);
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  const int copied = GetWindowTextA(control, text.data(), length + 1);
-  text.resize(static_cast<size_t>(copied > 0 ? copied : 0));
-  return text;
+  return control != nullptr ? WindowText(control) : std::string();
 }
 
 void DialogControls::SetCheck(int id, bool checked) {
@@ -40,10 +36,15 @@ void DialogControls::SetCheck(int id, bool checked) {
 bool DialogControls::IsChecked(int id) { return IsDlgButtonChecked(dialog_, id) == BST_CHECKED; }
 
 void DialogControls::Enable(int id, bool enabled) {
+  if (auto group = groups_.find(id); group != groups_.end()) {
+    group->second.Enable(enabled);
+    return;
+  }
   if (HWND control = Item(id)) EnableWindow(control, enabled ? TRUE : FALSE);
 }
 
 bool DialogControls::IsEnabled(int id) {
+  if (auto group = groups_.find(id); group != groups_.end()) return group->second.IsEnabled();
   HWND control = Item(id);
   return control != nullptr && IsWindowEnabled(control) != FALSE;
 }
@@ -140,6 +141,36 @@ void DialogControls::SetButtonIcon(int id, ButtonIcon icon) {
   SetWindowLongPtrA(control, GWL_STYLE, GetWindowLongPtrA(control, GWL_STYLE) | BS_ICON);
   SendMessageA(control, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(picture));
 }
+
+void DialogControls::SetEditFilter(int id, std::shared_ptr<const EditFilter> filter) {
+  if (auto field = fields_.find(id); field != fields_.end()) {
+    field->second->SetFilter(std::move(filter));
+    return;
+  }
+  if (std::unique_ptr<EditField> field = EditField::Attach({Item(id), std::move(filter)})) {
+    fields_.emplace(id, std::move(field));
+  }
+}
+
+HBRUSH DialogControls::ColourOf(HWND edit, HDC dc) {
+  auto field = fields_.find(GetDlgCtrlID(edit));
+  return field != fields_.end() ? field->second->OnColour(dc) : nullptr;
+}
+
+void DialogControls::SetSpinner(int id, int buddyId, const SpinnerRange& range) {
+  if (HWND spinner = Item(id)) spinners_.emplace_back(ValueSpinner::CreateArgs{spinner, Item(buddyId), range});
+}
+
+void DialogControls::DefineGroup(int groupId, const std::vector<int>& members) {
+  groups_.erase(groupId);
+  groups_.emplace(groupId, ControlGroup({dialog_, groupId, members}));
+}
+
+void DialogControls::MakeToggle(int id) {
+  if (HWND button = Item(id)) toggles_.emplace_back(ToggleButton::CreateArgs{button});
+}
+
+void DialogControls::SetAnchors(int id, uint8_t anchors) { layout_.Add(id, anchors); }
 
 bool ControlEventOf(WPARAM wParam, LPARAM lParam, int* id, ControlEvent* event) {
   HWND control = reinterpret_cast<HWND>(lParam);

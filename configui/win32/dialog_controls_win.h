@@ -7,9 +7,16 @@
 
 #include <windows.h>
 
+#include <map>
+#include <memory>
 #include <vector>
 
 #include "configui/page_controls.h"
+#include "widgets/win32/anchor_layout.h"
+#include "widgets/win32/control_group.h"
+#include "widgets/win32/edit_field.h"
+#include "widgets/win32/toggle_button.h"
+#include "widgets/win32/value_spinner.h"
 
 namespace pvex {
 
@@ -21,7 +28,11 @@ class DialogControls : public PageControls {
   DialogControls(const DialogControls&) = delete;
   DialogControls& operator=(const DialogControls&) = delete;
 
-  void Attach(HWND dialog) { dialog_ = dialog; }
+  // Binds to the dialog; its size now is where the anchors start from.
+  void Attach(HWND dialog) {
+    dialog_ = dialog;
+    layout_.Begin(dialog);
+  }
   HWND dialog() const { return dialog_; }
 
   // PageControls.
@@ -45,12 +56,28 @@ class DialogControls : public PageControls {
   int SliderPosition(int id) override;
   void Beep() override;
   void SetButtonIcon(int id, ButtonIcon icon) override;
+  void SetEditFilter(int id, std::shared_ptr<const EditFilter> filter) override;
+  void SetSpinner(int id, int buddyId, const SpinnerRange& range) override;
+  void DefineGroup(int groupId, const std::vector<int>& members) override;
+  void MakeToggle(int id) override;
+  void SetAnchors(int id, uint8_t anchors) override;
+
+  // For the dialog's procedure: WM_CTLCOLOREDIT of an edit field (null: not a field), and
+  // WM_SIZE.
+  HBRUSH ColourOf(HWND edit, HDC dc);
+  void ApplyLayout() { layout_.Apply(); }
 
  private:
   HWND Item(int id) const { return GetDlgItem(dialog_, id); }
 
   HWND dialog_ = nullptr;
   std::vector<HICON> icons_;  // the buttons' pictures, destroyed with these controls
+  // The widgets the logic declared, by control id.
+  std::map<int, std::unique_ptr<EditField>> fields_;
+  std::map<int, ControlGroup> groups_;
+  std::vector<ValueSpinner> spinners_;
+  std::vector<ToggleButton> toggles_;
+  AnchorLayout layout_;
 };
 
 // The control event of a WM_COMMAND notification from a control (BN_CLICKED, EN_CHANGE,

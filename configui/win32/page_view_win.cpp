@@ -5,6 +5,13 @@
 #include "module/win32/module_instance_win.h"
 
 namespace pvex {
+namespace {
+
+// EN_KILLFOCUS comes while the focus is still moving; the page hears of it once the move is
+// over, so that a field may show a message box and take the focus back.
+constexpr UINT kFocusLostMessage = WM_APP + 0x51;
+
+}  // namespace
 
 std::unique_ptr<PageView> PageView::Create(HWND tabControl, int templateId, PageSetId set, PageContext& context) {
   std::unique_ptr<PageView> view(new PageView());
@@ -46,9 +53,16 @@ INT_PTR PageView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       int id = 0;
       ControlEvent event{};
       if (!ControlEventOf(wParam, lParam, &id, &event)) return FALSE;
-      page_logic_->OnControlEvent(id, event);
+      if (event == ControlEvent::kFocusLost) {
+        PostMessageA(handle(), kFocusLostMessage, static_cast<WPARAM>(id), 0);
+      } else {
+        page_logic_->OnControlEvent(id, event);
+      }
       return TRUE;
     }
+    case kFocusLostMessage:
+      page_logic_->OnControlEvent(static_cast<int>(wParam), ControlEvent::kFocusLost);
+      return TRUE;
     case WM_HSCROLL:
     case WM_VSCROLL:
       if (lParam != 0) {
@@ -56,6 +70,11 @@ INT_PTR PageView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
         return TRUE;
       }
       return FALSE;
+    case WM_SIZE:
+      ApplyLayout();
+      return FALSE;
+    case WM_CTLCOLOREDIT:
+      return reinterpret_cast<INT_PTR>(ColourOf(reinterpret_cast<HWND>(lParam), reinterpret_cast<HDC>(wParam)));
     case WM_SHOWWINDOW:
       page_logic_->OnShown(wParam != FALSE);
       return FALSE;

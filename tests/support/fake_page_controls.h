@@ -6,23 +6,41 @@
 // it before the click arrives; a sorted list places items by text. Declare each control's kind
 // before the page is used (undeclared ids behave as static texts).
 //
-// User actions (Type, Click, Choose, LeaveFocus, Slide) raise the events a user's action
-// raises, so a test drives a page as a person would.
+// User actions (Type, Paste, Click, Choose, LeaveFocus, Slide, Spin) raise the events a user's
+// action raises, so a test drives a page as a person would. The widgets a page declares act as
+// their Win32 controls do: an edit's filter sees every typed character and pasted text, a
+// control group enables its members, a spinner writes its edit's text, a toggle is a check box.
 
 #include <algorithm>
 #include <map>
+#include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "configui/page.h"
 #include "configui/page_controls.h"
+#include "widgets/digits.h"
+#include "widgets/layout.h"
 
 namespace pvex::testing {
 
 class FakePageControls final : public PageControls {
  public:
-  enum class Kind { kStatic, kEdit, kMultiLineEdit, kButton, kCheckBox, kRadio, kCombo, kList, kSortedList, kSlider };
+  enum class Kind {
+    kStatic,
+    kEdit,
+    kMultiLineEdit,
+    kButton,
+    kCheckBox,
+    kRadio,
+    kCombo,
+    kList,
+    kSortedList,
+    kSlider,
+    kSpinner
+  };
 
   struct Control {
     Kind kind = Kind::kStatic;
@@ -36,6 +54,12 @@ class FakePageControls final : public PageControls {
     int maximum = 100;
     int tickStep = 1;
     int position = 0;
+    std::shared_ptr<const EditFilter> filter;  // edit fields
+    SpinnerRange spinner;                      // value spinners
+    int buddy = 0;
+    std::vector<int> members;  // control groups
+    bool toggle = false;
+    uint8_t anchors = kAnchorTopLeft;
   };
 
   void Attach(Page* page) { page_ = page; }
@@ -54,7 +78,11 @@ class FakePageControls final : public PageControls {
   std::string Text(int id) override { return controls_[id].text; }
   void SetCheck(int id, bool checked) override { controls_[id].checked = checked; }
   bool IsChecked(int id) override { return controls_[id].checked; }
-  void Enable(int id, bool enabled) override { controls_[id].enabled = enabled; }
+  void Enable(int id, bool enabled) override {
+    Control& c = controls_[id];
+    c.enabled = enabled;
+    for (int member : c.members) controls_[member].enabled = enabled;
+  }
   bool IsEnabled(int id) override { return controls_[id].enabled; }
   void Show(int id, bool shown) override { controls_[id].shown = shown; }
   void SetFocus(int id) override { focus = id; }
@@ -102,11 +130,74 @@ class FakePageControls final : public PageControls {
   int SliderPosition(int id) override { return controls_[id].position; }
   void Beep() override { ++beeps; }
   void SetButtonIcon(int id, ButtonIcon icon) override { icons[id] = icon; }
+  void SetEditFilter(int id, std::shared_ptr<const EditFilter> filter) override {
+    Control& c = controls_[id];
+    if (c.kind == Kind::kStatic) c.kind = Kind::kEdit;
+    c.filter = std::move(filter);
+  }
+  void SetSpinner(int id, int buddyId, const SpinnerRange& range) override {
+    Control& c = controls_[id];
+    c.kind = Kind::kSpinner;
+    c.buddy = buddyId;
+    c.spinner = range;
+  }
+  void DefineGroup(int groupId, const std::vector<int>& members) override {
+    Control& c = controls_[groupId];
+    c.kind = Kind::kCheckBox;
+    c.shown = false;
+    c.members = members;
+  }
+  void MakeToggle(int id) override {
+    controls_[id].kind = Kind::kCheckBox;
+    controls_[id].toggle = true;
+  }
+  void SetAnchors(int id, uint8_t anchors) override { controls_[id].anchors = anchors; }
 
   // A user's actions.
+  //
+  // Types `text` over the whole text of the edit. Into an edit field, character by character as
+  // Windows delivers them: each passes the filter (or is refused with a beep) and raises
+  // kTextChanged, and the page may rewrite the text in between.
   void Type(int id, const std::string& text) {
-    controls_[id].text = text;
+    if (!controls_[id].filter) {
+      controls_[id].text = text;
+      Raise(id, ControlEvent::kTextChanged);
+      return;
+    }
+    bool first = true;
+    for (char typed : text) {
+      Control& c = controls_[id];
+      const std::string inserted(1, c.filter->Typed(typed));
+      const std::string result = first ? inserted : c.text + inserted;
+      if (!c.filter->Accepts(inserted, result)) {
+        ++beeps;
+        continue;
+      }
+      first = false;
+      c.text = result;
+      Raise(id, ControlEvent::kTextChanged);
+    }
+  }
+  // Pastes `text` over the whole text of the edit; an edit field's filter may refuse it.
+  void Paste(int id, const std::string& text) {
+    Control& c = controls_[id];
+    if (c.filter && !c.filter->Accepts(text, text)) {
+      ++beeps;
+      return;
+    }
+    c.text = text;
     Raise(id, ControlEvent::kTextChanged);
+  }
+  // Clicks on a value spinner's arrows (negative: down).
+  void Spin(int id, int clicks) {
+    const Control& c = controls_[id];
+    const int64_t value = LeadingInteger(controls_[c.buddy].text).value_or(0);
+    SetText(c.buddy, std::to_string(Spun(c.spinner, value, clicks)));
+  }
+  // The colours an edit field shows now; nullopt: the system's.
+  std::optional<FieldColours> Colours(int id) {
+    const Control& c = controls_[id];
+    return c.filter ? c.filter->ColoursFor(c.text) : std::nullopt;
   }
   void Click(int id) {
     Control& c = controls_[id];

@@ -1,13 +1,17 @@
 // One pass of the output worker over a full device table: 128 connected devices of 24 output
-// ports each (12 direct, 12 multiplexed), every lamp on a token variable. The host is a
-// lock-free table, so that the figures are the worker's own; the driver only counts writes.
+// ports each (12 direct, 12 multiplexed). The host is a lock-free table, so that the figures are
+// the worker's own; the driver only counts writes.
 //
-//   BM_OutputPass           nothing changes: no port is written
-//   BM_OutputPassOneChange  one variable, behind one lamp, toggles every pass: one port written
+//   BM_OutputPass              every lamp on a token variable (899 variables), nothing changes:
+//                              no port is written
+//   BM_OutputPassOneChange     one variable, behind one lamp, toggles every pass: one port written
+//   BM_OutputPassUnconfigured  no output has any settings: nothing can light
 //
 // Instructions per pass without the host calls (divide by outputsPerPass for one output):
 //   bench/callgrind_count.sh --minus 'TableHost::ReadVariable' '*FullTable::Pass*'
 //       build/native/bench/pvex_output_pass_bench --benchmark_filter='BM_OutputPass$' --benchmark_min_time=0.01
+// and without the fault guard around them as well: --minus 'GuardedCall'. The guarded reads per
+// pass are the calls of TableHost::ReadVariable in callgrind's output.
 
 #include <benchmark/benchmark.h>
 
@@ -74,7 +78,7 @@ void SetTokenSource(OutputConditions& conditions, TokenOutputSettings& token, ui
 }
 
 struct FullTable {
-  FullTable() {
+  explicit FullTable(bool configured) {
     for (uint32_t id = 0; id < kVariables; ++id) host.values[id] = static_cast<int32_t>(id);
     for (size_t d = 0; d < kMaxDevices; ++d) {
       auto device = std::make_unique<CDevice>();
@@ -90,6 +94,7 @@ struct FullTable {
         for (size_t k = 0; k < count; ++k) {
           const size_t j = p * count + k;
           const uint32_t id = 1 + (next++ % (kVariables - 1));
+          if (!configured) continue;
           if (direct) {
             SetTokenSource(device->directOutputConditions[j], device->directOutputTokens[j], id);
           } else {
@@ -99,7 +104,7 @@ struct FullTable {
       }
       table.devices[d] = std::move(device);
     }
-    table.devices[0]->directOutputTokens[0].tokenId = kToggledToken;
+    if (configured) table.devices[0]->directOutputTokens[0].tokenId = kToggledToken;
     clock.Advance(10);
     worker.WorkStep();  // the first pass writes every port
   }
@@ -118,8 +123,7 @@ struct FullTable {
   COutputThread worker{nullptr, 0, context};  // takes its clock from the context
 };
 
-void RunPasses(benchmark::State& state, bool toggle) {
-  static FullTable* full = new FullTable;  // about 130 MB, built once
+void RunPasses(benchmark::State& state, FullTable* full, bool toggle) {
   const uint64_t writesBefore = full->driver.writes;
   for (auto _ : state) {
     if (toggle) full->host.values[kToggledToken] ^= 1;
@@ -132,11 +136,23 @@ void RunPasses(benchmark::State& state, bool toggle) {
                                                      benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_OutputPass(benchmark::State& state) { RunPasses(state, /*toggle=*/false); }
-void BM_OutputPassOneChange(benchmark::State& state) { RunPasses(state, /*toggle=*/true); }
+// Each table is about 130 MB, built once.
+FullTable* Configured() {
+  static FullTable* full = new FullTable(/*configured=*/true);
+  return full;
+}
+FullTable* Unconfigured() {
+  static FullTable* full = new FullTable(/*configured=*/false);
+  return full;
+}
+
+void BM_OutputPass(benchmark::State& state) { RunPasses(state, Configured(), /*toggle=*/false); }
+void BM_OutputPassOneChange(benchmark::State& state) { RunPasses(state, Configured(), /*toggle=*/true); }
+void BM_OutputPassUnconfigured(benchmark::State& state) { RunPasses(state, Unconfigured(), /*toggle=*/false); }
 
 BENCHMARK(BM_OutputPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutputPassOneChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutputPassUnconfigured)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pvex

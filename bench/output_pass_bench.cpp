@@ -6,6 +6,8 @@
 //                              no port is written
 //   BM_OutputPassOneChange     one variable, behind one lamp, toggles every pass: one port written
 //   BM_OutputPassUnconfigured  no output has any settings: nothing can light
+//   BM_OutputPassOneDevice     one device whose every lamp has a variable of its own, so that
+//                              each is read (a variable is read once per pass for all its lamps)
 //
 // Instructions per pass without the host calls (divide by outputsPerPass for one output):
 //   bench/callgrind_count.sh --minus 'TableHost::ReadVariable' '*FullTable::Pass*'
@@ -78,9 +80,9 @@ void SetTokenSource(OutputConditions& conditions, TokenOutputSettings& token, ui
 }
 
 struct FullTable {
-  explicit FullTable(bool configured) {
+  FullTable(bool configured, size_t deviceCount) : devices(deviceCount) {
     for (uint32_t id = 0; id < kVariables; ++id) host.values[id] = static_cast<int32_t>(id);
-    for (size_t d = 0; d < kMaxDevices; ++d) {
+    for (size_t d = 0; d < deviceCount; ++d) {
       auto device = std::make_unique<CDevice>();
       device->identity.portCount = kPorts;
       device->connected = 1;
@@ -115,6 +117,7 @@ struct FullTable {
     worker.WorkStep();
   }
 
+  size_t devices;
   DeviceTable table;
   TableHost host;
   CountingDriver driver;
@@ -130,29 +133,36 @@ void RunPasses(benchmark::State& state, FullTable* full, bool toggle) {
     full->Pass();
   }
   const double passes = static_cast<double>(state.iterations());
-  state.counters["outputsPerPass"] = kMaxDevices * kOutputsPerDevice;
+  const double outputs = static_cast<double>(full->devices * kOutputsPerDevice);
+  state.counters["outputsPerPass"] = outputs;
   state.counters["writesPerPass"] = static_cast<double>(full->driver.writes - writesBefore) / passes;
-  state.counters["nsPerOutput"] = benchmark::Counter(passes * kMaxDevices * kOutputsPerDevice,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["nsPerOutput"] =
+      benchmark::Counter(passes * outputs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-// Each table is about 130 MB, built once.
+// Each full table is about 130 MB, built once.
 FullTable* Configured() {
-  static FullTable* full = new FullTable(/*configured=*/true);
+  static FullTable* full = new FullTable(/*configured=*/true, kMaxDevices);
   return full;
 }
 FullTable* Unconfigured() {
-  static FullTable* full = new FullTable(/*configured=*/false);
+  static FullTable* full = new FullTable(/*configured=*/false, kMaxDevices);
+  return full;
+}
+FullTable* OneDevice() {
+  static FullTable* full = new FullTable(/*configured=*/true, /*devices=*/1);
   return full;
 }
 
 void BM_OutputPass(benchmark::State& state) { RunPasses(state, Configured(), /*toggle=*/false); }
 void BM_OutputPassOneChange(benchmark::State& state) { RunPasses(state, Configured(), /*toggle=*/true); }
 void BM_OutputPassUnconfigured(benchmark::State& state) { RunPasses(state, Unconfigured(), /*toggle=*/false); }
+void BM_OutputPassOneDevice(benchmark::State& state) { RunPasses(state, OneDevice(), /*toggle=*/false); }
 
 BENCHMARK(BM_OutputPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutputPassOneChange)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutputPassUnconfigured)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutputPassOneDevice)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pvex

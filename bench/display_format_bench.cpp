@@ -1,9 +1,10 @@
 // The text of one 7-segment display value (engine/display_format.h): a plain number, a radio
-// frequency from a BCD word, the pattern of exactly 0, and a huge value.
+// frequency from a BCD word, the pattern of exactly 0, a huge value, and the largest value that
+// is printed with its decimals (just below 2^53).
 //
 // Instructions per value, with callgrind:
 //   bench/callgrind_count.sh '*FormatOnce*' build/native/bench/pvex_display_format_bench
-//       --benchmark_filter=Plain --benchmark_min_time=0.01
+//       --benchmark_filter=Plain --benchmark_min_time=0.1
 
 #include <benchmark/benchmark.h>
 
@@ -44,10 +45,17 @@ void BM_FormatHuge(benchmark::State& state) {
   Format(state, 1e300, value);
 }
 
+void BM_FormatLargestWithDecimals(benchmark::State& state) {
+  DisplayValue value = Digits(7, 2);
+  value.maximum = 1e301;
+  Format(state, 9007199254740991.0, value);
+}
+
 BENCHMARK(BM_FormatPlain);
 BENCHMARK(BM_FormatRadioFrequency);
 BENCHMARK(BM_FormatZero);
 BENCHMARK(BM_FormatHuge);
+BENCHMARK(BM_FormatLargestWithDecimals);
 
 }  // namespace
 }  // namespace pvex

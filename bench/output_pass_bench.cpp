@@ -1,13 +1,19 @@
 // One pass of the output worker over a full device table: 128 connected devices of 24 output
-// ports each (12 direct, 12 multiplexed), every lamp on a token variable. The host is a
-// lock-free table, so that the figures are the worker's own; the driver only counts writes.
+// ports each (12 direct, 12 multiplexed). The host is a lock-free table, so that the figures are
+// the worker's own; the driver only counts writes.
 //
-//   BM_OutputPass           nothing changes: no port is written
-//   BM_OutputPassOneChange  one variable, behind one lamp, toggles every pass: one port written
+//   BM_OutputPass              every lamp on a token variable (899 variables), nothing changes:
+//                              no port is written
+//   BM_OutputPassOneChange     one variable, behind one lamp, toggles every pass: one port written
+//   BM_OutputPassUnconfigured  no output has any settings: nothing can light
+//   BM_OutputPassOneDevice     one device whose every lamp has a variable of its own, so that
+//                              each is read (a variable is read once per pass for all its lamps)
 //
 // Instructions per pass without the host calls (divide by outputsPerPass for one output):
 //   bench/callgrind_count.sh --minus 'TableHost::ReadVariable' '*FullTable::Pass*'
 //       build/native/bench/pvex_output_pass_bench --benchmark_filter='BM_OutputPass$' --benchmark_min_time=0.01
+// and without the fault guard around them as well: --minus 'GuardedCall'. The guarded reads per
+// pass are the calls of TableHost::ReadVariable in callgrind's output.
 
 #include <benchmark/benchmark.h>
 
@@ -74,9 +80,9 @@ void SetTokenSource(OutputConditions& conditions, TokenOutputSettings& token, ui
 }
 
 struct FullTable {
-  FullTable() {
+  FullTable(bool configured, size_t deviceCount) : devices(deviceCount) {
     for (uint32_t id = 0; id < kVariables; ++id) host.values[id] = static_cast<int32_t>(id);
-    for (size_t d = 0; d < kMaxDevices; ++d) {
+    for (size_t d = 0; d < deviceCount; ++d) {
       auto device = std::make_unique<CDevice>();
       device->identity.portCount = kPorts;
       device->connected = 1;
@@ -90,6 +96,7 @@ struct FullTable {
         for (size_t k = 0; k < count; ++k) {
           const size_t j = p * count + k;
           const uint32_t id = 1 + (next++ % (kVariables - 1));
+          if (!configured) continue;
           if (direct) {
             SetTokenSource(device->directOutputConditions[j], device->directOutputTokens[j], id);
           } else {
@@ -99,7 +106,7 @@ struct FullTable {
       }
       table.devices[d] = std::move(device);
     }
-    table.devices[0]->directOutputTokens[0].tokenId = kToggledToken;
+    if (configured) table.devices[0]->directOutputTokens[0].tokenId = kToggledToken;
     clock.Advance(10);
     worker.WorkStep();  // the first pass writes every port
   }
@@ -110,6 +117,7 @@ struct FullTable {
     worker.WorkStep();
   }
 
+  size_t devices;
   DeviceTable table;
   TableHost host;
   CountingDriver driver;
@@ -118,25 +126,43 @@ struct FullTable {
   COutputThread worker{nullptr, 0, context};  // takes its clock from the context
 };
 
-void RunPasses(benchmark::State& state, bool toggle) {
-  static FullTable* full = new FullTable;  // about 130 MB, built once
+void RunPasses(benchmark::State& state, FullTable* full, bool toggle) {
   const uint64_t writesBefore = full->driver.writes;
   for (auto _ : state) {
     if (toggle) full->host.values[kToggledToken] ^= 1;
     full->Pass();
   }
   const double passes = static_cast<double>(state.iterations());
-  state.counters["outputsPerPass"] = kMaxDevices * kOutputsPerDevice;
+  const double outputs = static_cast<double>(full->devices * kOutputsPerDevice);
+  state.counters["outputsPerPass"] = outputs;
   state.counters["writesPerPass"] = static_cast<double>(full->driver.writes - writesBefore) / passes;
-  state.counters["nsPerOutput"] = benchmark::Counter(passes * kMaxDevices * kOutputsPerDevice,
-                                                     benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+  state.counters["nsPerOutput"] =
+      benchmark::Counter(passes * outputs, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 
-void BM_OutputPass(benchmark::State& state) { RunPasses(state, /*toggle=*/false); }
-void BM_OutputPassOneChange(benchmark::State& state) { RunPasses(state, /*toggle=*/true); }
+// Each full table is about 130 MB, built once.
+FullTable* Configured() {
+  static FullTable* full = new FullTable(/*configured=*/true, kMaxDevices);
+  return full;
+}
+FullTable* Unconfigured() {
+  static FullTable* full = new FullTable(/*configured=*/false, kMaxDevices);
+  return full;
+}
+FullTable* OneDevice() {
+  static FullTable* full = new FullTable(/*configured=*/true, /*devices=*/1);
+  return full;
+}
+
+void BM_OutputPass(benchmark::State& state) { RunPasses(state, Configured(), /*toggle=*/false); }
+void BM_OutputPassOneChange(benchmark::State& state) { RunPasses(state, Configured(), /*toggle=*/true); }
+void BM_OutputPassUnconfigured(benchmark::State& state) { RunPasses(state, Unconfigured(), /*toggle=*/false); }
+void BM_OutputPassOneDevice(benchmark::State& state) { RunPasses(state, OneDevice(), /*toggle=*/false); }
 
 BENCHMARK(BM_OutputPass)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_OutputPassOneChange)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutputPassUnconfigured)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OutputPassOneDevice)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pvex

@@ -14,8 +14,9 @@
 // - settingsLock guards those records and flags of the device, nothing else. The workers take
 //   it only to copy what they read of them: a few fields of a line or of a port's outputs, a
 //   text they need, the macro step they play. They never hold it across a call of the driver,
-//   the simulator, the keyboard or the sound player, never while they wait, and never for
-//   longer than one port's outputs or one line take to copy.
+//   the simulator, the keyboard or the sound player and never while they wait; they hold it for
+//   one line, one port's outputs, or, after settingsVersion changed, one look at a flag of each
+//   of the device's lines.
 // - A worker may keep a prepared view of the settings (which lines have a key macro, which may
 //   repeat) and rebuild it when settingsVersion differs from the value it was built at. No two
 //   devices ever share a value (a new device takes a fresh one), so a device created where a

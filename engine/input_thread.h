@@ -5,16 +5,26 @@
 // event (press, release or repeat) and then the offset action (press or release). A line that
 // changes again within its fastRotaryThreshold performs its press actions `multiplier` times.
 //
-// Threads: the work step runs on the worker's thread without a lock; it reads the device table,
-// which the main thread changes only while the worker is paused. It is the only writer of
-// inputState, inputPreviousState, inputChangeTime, inputChangeInterval and lastRepeatTime, and
-// clears `connected` of a failed card. inputState, inputChangeInterval and `connected` are
-// written with atomic stores: the send-keys worker reads them while this one runs.
+// A pass looks only at the lines whose state differs from their previous state (compared a
+// word of lines at a time) and at the held lines that may repeat: for each device it keeps the
+// set of lines whose repeatEnabled is set, rebuilt when the device's settingsVersion changes and
+// brought up to date whenever a line is looked at.
+//
+// Threads: the work step runs on the worker's thread; it reads the device table, which the main
+// thread changes only while the worker is paused. A line's settings and item flags are copied
+// under the device's settingsLock (devices/settings_change.h) before the line is classified;
+// the actions run on the copy, outside the lock. The worker is the only writer of inputState,
+// inputPreviousState, inputChangeTime, inputChangeInterval and lastRepeatTime, and clears
+// `connected` of a failed card. inputState (engine/input_state_words.h), inputChangeInterval and
+// `connected` are written with atomic stores: the send-keys worker reads them while this one
+// runs.
 
 #include <cstddef>
 #include <cstdint>
 
 #include "devices/device_records.h"
+#include "devices/settings_records.h"
+#include "engine/line_set.h"
 #include "engine/offset_actions.h"
 #include "engine/sound_player.h"
 #include "engine/thread.h"
@@ -54,8 +64,30 @@ class CInputThread : public CThreadDerived {
   const char* ThreadName() const override { return "DoInputThread"; }
 
  private:
-  void ReadDevice(CDevice& device);
-  void ScanLines(CDevice& device);
+  // What a line's settings and item flags say, as copied under the device's lock.
+  struct LineSettings {
+    uint32_t hardwareEnabled = 0;
+    uint32_t itemDisabled = 0;
+    uint32_t executeTabs = 0;
+    bool fsKeysSet = false;
+    bool offsetsSet = false;
+    uint8_t fastRotaryThreshold = 0;
+    uint8_t multiplier = 1;
+    FsKeysSettings fsKeys;   // the fields the event actions use; no names, no notes
+    OffsetSettings offsets;  // no notes
+  };
+  // Per device slot: the lines that may repeat, as of the device and settingsVersion named.
+  struct RepeatingLines {
+    const CDevice* device = nullptr;
+    uint32_t settingsVersion = 0;
+    LineSet lines;
+  };
+
+  void ReadDevice(CDevice& device, RepeatingLines& repeating);
+  void PublishStates(CDevice& device);
+  void ScanLines(CDevice& device, RepeatingLines& repeating);
+  void ProcessLine(CDevice& device, size_t line);
+  void CopyLineSettings(const CDevice& device, size_t line);
   bool Classify(CDevice& device, size_t line);
 
   uint32_t lastPassTime_ = 0;
@@ -64,6 +96,8 @@ class CInputThread : public CThreadDerived {
   OffsetValueBuffers offsetBuffers_;
   // What the driver delivered, before it is published in the device's inputState.
   uint8_t delivered_[kMaxInputs] = {};
+  LineSettings line_;  // the line being processed
+  RepeatingLines repeating_[kMaxDevices];
   WorkerContext& context_;
 };
 

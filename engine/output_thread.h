@@ -9,13 +9,21 @@
 // 56 words (bit 0 the lamp, bits 1 to 7 the output's level 0 to 10); other bits are kept.
 // Output j belongs to port j / 15 (direct) or j / 56 (multiplexed).
 //
-// Threads: everything here runs on the worker's thread, inside a work step. It reads the
-// settings records while the configuration window may change single fields, and writes the
-// devices' runtime arrays and `portWritePending`; `connected`, which the input worker may clear
-// at the same time, is read and cleared with atomic accesses. Devices are replaced or deleted
-// only while the worker is paused. The offset map is shared with the input worker (it
-// serialises requests itself). Reads from the host and the offset map are guarded
-// (platform/guarded_call.h): a fault inside one goes on with the value 0.
+// The work goes to the lamps that a source can light: a port's outputs are read under the
+// device's settingsLock, and an output without a source (no token or offset tab with its record
+// set) takes its value from its lamp test and invert there and then; the others are copied and
+// evaluated after the lock is released. Each token variable is read at most once per step, so
+// all lamps on one variable agree within a step.
+//
+// Threads: everything here runs on the worker's thread, inside a work step. It copies the
+// settings records and item flags it reads under the device's settingsLock
+// (devices/settings_change.h), never across a call of the simulator, the offset map or the
+// driver, and writes the devices' runtime arrays, `portWritePending` and `appliedOverride`;
+// `connected`, which the input worker may clear at the same time, is read and cleared with
+// atomic accesses. Devices are replaced or deleted only while the worker is paused. The offset
+// map is shared with the input worker (it serialises requests itself). Reads from the host and
+// the offset map are guarded (platform/guarded_call.h): a fault inside one goes on with the
+// value 0.
 
 #include <cstddef>
 #include <cstdint>
@@ -26,7 +34,7 @@
 
 namespace pvex {
 
-// Output kinds of EvaluateOutput.
+// The two kinds of outputs.
 constexpr uint32_t kDirectOutputKind = 0;
 constexpr uint32_t kMuxOutputKind = 1;
 
@@ -48,25 +56,68 @@ class COutputThread : public CThreadDerived {
   void DriveDevice(size_t d);
   void EvaluateDirectPort(size_t d, size_t p);
   void EvaluateMuxPort(size_t d, size_t p);
-  // Whether output j of the kind is lit by its source: source 1 (exactly) the token settings,
-  // 2 (exactly) the offset settings; any other source, or an unset record, is false.
-  bool EvaluateOutput(uint32_t kind, uint32_t source, size_t d, size_t j);
   // A display port: rebuilds displayText[p] and marks the port for writing when its text or
   // level changed. A port whose portIsMultiplexed is 0 is left alone.
   void UpdateDisplayPort(size_t d, size_t p);
-  // Appends the port's display values to displayText[p], up to the first entry without a
-  // source or the first read that faults.
-  void FormatDisplays(size_t d, size_t p);
 
  protected:
   const char* ThreadName() const override { return "DoOutputThread"; }
 
  private:
+  // A lamp that a source can light, copied under the device's lock: the source selector
+  // (kOutputTabToken or kOutputTabOffset), the condition, and the token id or the offset
+  // request; with the output's item flag, lamp test, invert and level.
+  struct Lamp {
+    size_t output = 0;
+    uint32_t source = 0;
+    uint32_t tokenId = 0;
+    uint32_t requestKind = 0;
+    uint32_t offsetOrAddress = 0;
+    uint8_t size = 0;
+    uint8_t mode = 0;
+    uint8_t maskOp = 0;
+    uint8_t compareOp = 0;
+    uint32_t mask = 0;
+    double compareValue = 0;
+    bool itemDisabled = false;
+    bool lampTest = false;
+    bool invert = false;
+    uint8_t level = 0;
+  };
+  // One token variable as read in the step numbered `step`, and the low 32 bits of its value
+  // for the bit mask conditions.
+  struct TokenRead {
+    uint32_t step = 0;
+    bool faulted = false;
+    double value = 0;
+    uint32_t lowBits = 0;
+  };
+
   CDevice& Device(size_t d);
+  // The outputs of one port and the arrays of their kind.
+  struct PortOutputs;
+  template <bool kMultiplexed>
+  void EvaluatePort(CDevice& device, const PortOutputs& port);
+  // The lamp of output j, on the source that its executeTabs selects.
+  static Lamp DeferredLamp(size_t j, const OutputConditions& conditions, bool itemDisabled,
+                           const TokenOutputSettings& token, const OffsetOutputSettings& offset);
+  // Whether the lamp's source lights it.
+  bool EvaluateOutput(const Lamp& lamp);
+  // Appends the first `count` copied display values of the port to displayText[p], up to the
+  // first read that faults.
+  void FormatDisplays(CDevice& device, size_t p, size_t count);
+  // The variable's read in this step, or null when it was not read yet.
+  const TokenRead* TokenReadInThisStep(uint32_t tokenId) const;
+  // Reads a token variable, at most once per step.
   double ReadToken(uint32_t tokenId, bool* faulted);
 
   uint32_t lastPassTime_ = 0;
   WorkerContext& context_;
+  uint32_t step_ = 0;                              // numbers the steps, for tokens_
+  static constexpr uint32_t kCachedTokens = 1024;  // the catalogue's ids are 1 to 908
+  TokenRead tokens_[kCachedTokens];
+  Lamp lamps_[kMuxOutputsPerPort];                     // the port being evaluated
+  DisplayValue displayValues_[kDisplayValuesPerPort];  // the display port being updated, without texts
 };
 
 }  // namespace pvex

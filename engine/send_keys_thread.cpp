@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <mutex>
 
 #include "devices/device.h"
 #include "devices/device_table.h"
+#include "engine/input_state_words.h"
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 
@@ -44,48 +46,117 @@ void CSendKeysThread::WorkStep() {
     CDevice* device = context_.devices->device(slot);
     if (device == nullptr || device->inputCount() == 0) continue;
     if (std::atomic_ref<uint32_t>(device->connected).load(std::memory_order_relaxed) == 0) continue;
-    const size_t lines = device->inputCount();
-    for (size_t i = 0; i < lines; ++i) {
-      const SendKeysSettings& keys = device->inputSendKeys[i];
-      if (device->inputHardwareEnabled[i] == 0 || device->inputItemDisabled[i] != 0 || !keys.IsSet()) continue;
-      const uint8_t state = std::atomic_ref<uint8_t>(device->inputState[i]).load(std::memory_order_relaxed);
-      bool completed = true;
-      if (state != device->sendKeysPreviousState[i]) {
-        device->sendKeysPreviousState[i] = state;
-        if (state == kOn) {
-          const InputConditions& conditions = device->inputConditions[i];
-          const uint32_t interval =
-              std::atomic_ref<uint32_t>(device->inputChangeInterval[i]).load(std::memory_order_relaxed);
-          completed = PlayPressMacro(keys, interval < conditions.fastRotaryThreshold ? conditions.multiplier : 1);
-        } else {
-          completed = HandleRelease(keys);
-        }
-      } else if (state == kOn && keys.repeatWhileOn != 0) {
-        completed = PlayPressMacro(keys, 1);
-      }
-      if (!completed) return;  // a command waits
-    }
+    if (!ServeDevice(*device, macroLines_[slot])) return;  // a command waits
   }
 }
 
-bool CSendKeysThread::PlayPressMacro(const SendKeysSettings& keys, uint32_t times) {
+bool CSendKeysThread::ServeDevice(CDevice& device, MacroLines& lines) {
+  const size_t count = device.inputCount();
+  const uint32_t version = device.settingsVersion.load(std::memory_order_acquire);
+  if (lines.device != &device || lines.settingsVersion != version) {
+    {
+      std::lock_guard<std::mutex> guard(device.settingsLock);
+      for (size_t i = 0; i < kMaxInputs; ++i) lines.withMacro.Assign(i, device.inputSendKeys[i].IsSet());
+    }
+    lines.device = &device;
+    lines.settingsVersion = version;
+    // Every line with a macro is looked at once: one that is held may repeat now.
+    lines.repeating = lines.withMacro;
+  }
+
+  // The lines with a macro whose state differs from the one this worker saw last, found a word
+  // of lines at a time, and the held lines that repeat.
+  LineSet due = lines.repeating;
+  StateWord words[StateWordsOf(kMaxInputs)];
+  for (size_t w = 0; w < StateWordsOf(count); ++w) {
+    words[w] = LoadStateWord(device.inputState, w);
+    if (words[w] == PlainStateWord(device.sendKeysPreviousState, w)) continue;
+    for (size_t i = w * kLinesPerStateWord; i < (w + 1) * kLinesPerStateWord; ++i) {
+      if (LineOfStateWord(words[w], i) != device.sendKeysPreviousState[i] && lines.withMacro.Test(i)) due.Set(i);
+    }
+  }
+  for (size_t i = due.Next(0); i < count; i = due.Next(i + 1)) {
+    const uint8_t state = LineOfStateWord(words[i / kLinesPerStateWord], i);
+    if (state == device.sendKeysPreviousState[i] && state != kOn) {
+      lines.repeating.Reset(i);  // off and unchanged: nothing to play
+      continue;
+    }
+    if (!ServeLine(device, lines, i, state)) return false;
+  }
+  return true;
+}
+
+bool CSendKeysThread::ServeLine(CDevice& device, MacroLines& lines, size_t i, uint8_t state) {
+  CopyLineKeys(device, i);
+  lines.repeating.Reset(i);
+  if (!keys_.served) return true;  // its previous state stays, so a change is played once it is served
+  uint8_t& previous = device.sendKeysPreviousState[i];
+  bool completed = true;
+  if (state != previous) {
+    previous = state;
+    if (state == kOn) {
+      const uint32_t interval =
+          std::atomic_ref<uint32_t>(device.inputChangeInterval[i]).load(std::memory_order_relaxed);
+      completed = PlayPressMacro(interval < keys_.fastRotaryThreshold ? keys_.multiplier : 1);
+    } else {
+      completed = HandleRelease();
+    }
+  } else if (state == kOn && keys_.repeatWhileOn != 0) {
+    completed = PlayPressMacro(1);
+  }
+  lines.repeating.Assign(i, state == kOn && keys_.repeatWhileOn != 0);
+  return completed;
+}
+
+void CSendKeysThread::CopyLineKeys(const CDevice& device, size_t line) {
+  device_ = &device;
+  line_ = line;
+  std::lock_guard<std::mutex> guard(device.settingsLock);
+  const SendKeysSettings& keys = device.inputSendKeys[line];
+  keys_.served = keys.IsSet() && device.inputHardwareEnabled[line] != 0 && device.inputItemDisabled[line] == 0;
+  keys_.repeatWhileOn = keys.repeatWhileOn;
+  keys_.forceKeysUp = keys.forceKeysUp;
+  keys_.fastRotaryThreshold = device.inputConditions[line].fastRotaryThreshold;
+  keys_.multiplier = device.inputConditions[line].multiplier;
+}
+
+MacroStep CSendKeysThread::CopyStep(Macro macro, size_t step) {
+  std::lock_guard<std::mutex> guard(device_->settingsLock);
+  const SendKeysSettings& keys = device_->inputSendKeys[line_];
+  const MacroStep& from = macro == Macro::kPress ? keys.pressMacro[step] : keys.releaseMacro[step];
+  MacroStep copy;
+  copy.key = from.key;
+  copy.alt = from.alt;
+  copy.ctrl = from.ctrl;
+  copy.shift = from.shift;
+  copy.capsLock = from.capsLock;
+  copy.numLock = from.numLock;
+  copy.scrollLock = from.scrollLock;
+  copy.holdDelay = from.holdDelay;
+  copy.macroDelay = from.macroDelay;
+  return copy;
+}
+
+bool CSendKeysThread::PlayPressMacro(uint32_t times) {
+  const bool forceKeysUp = keys_.forceKeysUp != 0;
   for (uint32_t i = 0; i < times; ++i) {
-    if (!PlayMacro(keys.pressMacro, keys.forceKeysUp != 0)) return false;
+    if (!PlayMacro(Macro::kPress, forceKeysUp)) return false;
   }
   // With forceKeysUp clear the keys stay down on purpose, until the release handling.
-  if (keys.forceKeysUp == 0) leftDown_ |= held_;
+  if (!forceKeysUp) leftDown_ |= held_;
   held_.reset();
   return true;
 }
 
-bool CSendKeysThread::HandleRelease(const SendKeysSettings& keys) {
-  if (keys.forceKeysUp != 0) {
-    const bool completed = PlayMacro(keys.releaseMacro, /*forceKeysUp=*/true);
+bool CSendKeysThread::HandleRelease() {
+  if (keys_.forceKeysUp != 0) {
+    const bool completed = PlayMacro(Macro::kRelease, /*forceKeysUp=*/true);
     held_.reset();
     return completed;
   }
   // The press macro left its keys down: up they go, key first, then its modifiers.
-  for (const MacroStep& step : keys.pressMacro) {
+  for (size_t i = 0; i < kMacroSteps; ++i) {
+    const MacroStep step = CopyStep(Macro::kPress, i);
     if (step.key == 0) continue;
     Up(step.key);
     if (step.alt != 0) Up(kKeyAlt);
@@ -96,8 +167,9 @@ bool CSendKeysThread::HandleRelease(const SendKeysSettings& keys) {
   return true;
 }
 
-bool CSendKeysThread::PlayMacro(const MacroStep (&steps)[kMacroSteps], bool forceKeysUp) {
-  for (const MacroStep& step : steps) {
+bool CSendKeysThread::PlayMacro(Macro macro, bool forceKeysUp) {
+  for (size_t i = 0; i < kMacroSteps; ++i) {
+    const MacroStep step = CopyStep(macro, i);
     if (step.key == 0) continue;
     if (!PlayStep(step, forceKeysUp)) {
       LetUpHeldKeys();

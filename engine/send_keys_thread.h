@@ -15,19 +15,32 @@
 // down goes up again and the pass ends, so a configuration load is never held up by a macro's
 // delays. The change stays handled; it is not played again after the pause.
 //
+// A pass does not read every line's record: it compares a word of input states at a time with
+// its own previous states and looks only at the lines that differ and have a macro, and at the
+// held lines that repeat. For each device it keeps the set of lines whose record is set, rebuilt
+// when the device's settingsVersion changes (then every line with a macro is looked at once,
+// so a line whose keys were set while it was on plays, and a held one starts repeating).
+//
 // Threads: the work step runs on the worker's thread and is the only user of the keyboard port
-// and the only writer of sendKeysPreviousState; it reads inputState, inputChangeInterval and
-// `connected` with atomic loads while the input worker writes them. Devices marked
-// pendingRemoval are still served.
+// and the only writer of sendKeysPreviousState; it reads inputState (engine/input_state_words.h),
+// inputChangeInterval and `connected` with atomic loads while the input worker writes them. It
+// copies a line's settings and item flags, and each macro step as it plays it, under the
+// device's settingsLock (devices/settings_change.h), and plays from the copies outside the lock.
+// Devices marked pendingRemoval are still served.
 
 #include <bitset>
+#include <cstddef>
 #include <cstdint>
 
+#include "devices/device_records.h"
 #include "devices/settings_records.h"
+#include "engine/line_set.h"
 #include "engine/thread.h"
 #include "engine/worker_context.h"
 
 namespace pvex {
+
+class CDevice;
 
 class CSendKeysThread : public CThreadDerived {
  public:
@@ -45,10 +58,37 @@ class CSendKeysThread : public CThreadDerived {
   uint32_t ThreadBody() override;
 
  private:
+  // Per device slot: the lines whose SendKeysSettings record is set, as of the device and
+  // settingsVersion named, and the lines to look at on every pass (held with repeatWhileOn).
+  struct MacroLines {
+    const CDevice* device = nullptr;
+    uint32_t settingsVersion = 0;
+    LineSet withMacro;
+    LineSet repeating;
+  };
+  // What a line's settings and item flags say, as copied under the device's lock.
+  struct LineKeys {
+    bool served = false;  // the record is set, the line is on the hardware and not disabled
+    uint32_t repeatWhileOn = 0;
+    uint32_t forceKeysUp = 1;
+    uint8_t fastRotaryThreshold = 0;
+    uint8_t multiplier = 1;
+  };
+  enum class Macro { kPress, kRelease };
+
+  // False when a playback ended early (a command waits).
+  bool ServeDevice(CDevice& device, MacroLines& lines);
+  bool ServeLine(CDevice& device, MacroLines& lines, size_t line, uint8_t state);
+  // Copies the line's settings into keys_; the line's macro steps are copied from then on.
+  void CopyLineKeys(const CDevice& device, size_t line);
+  // One step of the line's macro, copied under the device's lock just before it plays (without
+  // its display text).
+  MacroStep CopyStep(Macro macro, size_t step);
+
   // Each returns false when the playback ended early (every key it held is up again).
-  bool PlayPressMacro(const SendKeysSettings& keys, uint32_t times);
-  bool HandleRelease(const SendKeysSettings& keys);
-  bool PlayMacro(const MacroStep (&steps)[kMacroSteps], bool forceKeysUp);
+  bool PlayPressMacro(uint32_t times);
+  bool HandleRelease();
+  bool PlayMacro(Macro macro, bool forceKeysUp);
   bool PlayStep(const MacroStep& step, bool forceKeysUp);
   void SetLock(uint8_t lockKey, bool wanted);
   void Down(uint8_t key);
@@ -61,6 +101,10 @@ class CSendKeysThread : public CThreadDerived {
   Keyboard* keyboard_ = nullptr;  // context_.keyboard during a pass
   std::bitset<256> held_;         // keys the playback in progress holds down
   std::bitset<256> leftDown_;     // keys completed press macros left down for their release
+  MacroLines macroLines_[kMaxDevices];
+  const CDevice* device_ = nullptr;  // the device and line being served, and its settings
+  size_t line_ = 0;
+  LineKeys keys_;
 };
 
 }  // namespace pvex

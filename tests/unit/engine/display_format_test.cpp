@@ -3,7 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <limits>
+#include <random>
+#include <string>
+#include <vector>
 
 namespace pvex {
 namespace {
@@ -63,6 +68,14 @@ const FormatCase kCases[] = {
     {"huge values keep their low positions", 1e300, 3, 1, 0, 1e301, "160.0"},
     {"huge negative values", -1e300, 3, 1, -1e301, kMax, "160.0"},
     {"the largest double", std::numeric_limits<double>::max(), 2, 2, -kInf, kInf, "68.00"},
+    // Whole numbers from 2^53 up: their exact last digits.
+    {"seven positions of a huge value", 1e300, 7, 3, 0, kInf, "0540160.000"},
+    {"sixteen positions of a huge value", -1e300, 16, 9, -kInf, kMax, "6865459400540160.0000000"},
+    {"2^53 with all its digits", 9007199254740992.0, 16, 1, 0, kInf, "9007199254740992.0"},
+    {"2^53 with a position more shows a blank", 9007199254740992.0, 17, 0, 0, kInf, " 9007199254740992"},
+    {"just below 2^53", 9007199254740991.0, 16, 1, 0, kInf, "9007199254740991.0"},
+    {"2^63", 9223372036854775808.0, 12, 0, 0, kInf, "036854775808"},
+    {"a negative whole number with leading zeros", -1e22, 5, 1, -kInf, kMax, "00000.0", /*leadingZero=*/1},
 };
 
 TEST(DisplayFormatTest, FormatsOneValue) {
@@ -78,6 +91,42 @@ TEST(DisplayFormatTest, FormatsOneValue) {
     value.factor = c.factor;
     value.constant = c.constant;
     EXPECT_EQ(FormatDisplayValue(c.x, value), c.expected) << c.name;
+  }
+}
+
+// The text is worked out without printing every digit of a large value; it must be the one
+// "%.7f" gives. Random doubles of every magnitude, ties of the seventh decimal (multiples of
+// 1/256 have eight decimals ending in 5), and values around 2^52 and 2^53.
+TEST(DisplayFormatTest, TextsAreThoseOfPrintingEveryDigit) {
+  std::mt19937_64 random(20);
+  std::vector<double> values;
+  for (int i = 0; i < 4000; ++i) {
+    const uint64_t bits = random();
+    double x = 0;
+    std::memcpy(&x, &bits, sizeof x);
+    if (std::isfinite(x) && x != 0) values.push_back(x);
+    values.push_back(static_cast<double>(static_cast<int64_t>(random() >> 12)) / 256.0);
+    values.push_back(-static_cast<double>(random() % 100000) / 256.0);
+    values.push_back(std::ldexp(1.0, 52 + static_cast<int>(random() % 2)) + static_cast<double>(random() % 64) - 32);
+  }
+  DisplayValue all;  // every position of a value below 2^53, and seven decimals
+  all.integerDigits = 24;
+  all.decimalDigits = 7;
+  all.minimum = -kInf;
+  all.maximum = kInf;
+  DisplayValue low = all;  // the last 16 positions of a larger one
+  low.integerDigits = 16;
+  for (const double x : values) {
+    char printed[400];
+    if (std::fabs(x) < 9007199254740992.0) {
+      std::snprintf(printed, sizeof printed, "       %.7f", x);
+      ASSERT_EQ(FormatDisplayValue(x, all), printed) << x;
+    } else {
+      std::snprintf(printed, sizeof printed, "%.7f", std::fabs(x));
+      const std::string text = printed;
+      const size_t point = text.find('.');
+      ASSERT_EQ(FormatDisplayValue(x, low), text.substr(point - 16)) << x;
+    }
   }
 }
 

@@ -9,6 +9,7 @@
 
 #include "devices/device.h"
 #include "devices/device_table.h"
+#include "devices/settings_change.h"
 #include "simdata/offset_map.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_driver.h"
@@ -345,6 +346,39 @@ TEST_F(InputThreadTest, DevicesThatAreNotActiveAreNotRead) {
     EXPECT_EQ(host_.events().size(), c.readCalls == 1 && driver_.readBound ? 1u : 0u);
     EXPECT_TRUE(log_.entries().empty());
   }
+}
+
+// The worker keeps which lines may repeat; changes made through ChangeSettings while it runs
+// take effect as if every record were read on every pass.
+TEST_F(InputThreadTest, SettingsChangedWhileRunningTakeEffect) {
+  CDevice& device = AddDevice(0, "Panel");
+  device.inputConditions[1].executeTabs = kInputTabFsKeys;  // no event yet
+  driver_.SetInput(0, 1, 1);
+  Pass();
+  EXPECT_TRUE(host_.events().empty());
+
+  // Events set on a held line: its release sends them, its next press too.
+  ChangeSettings(device, [&] { Configure(device, 1, kInputTabFsKeys); });
+  Pass();
+  EXPECT_TRUE(host_.events().empty());
+  driver_.SetInput(0, 1, 0);
+  Pass();
+  driver_.SetInput(0, 1, 1);
+  Pass();
+  EXPECT_EQ(host_.events(), (std::vector<Event>{{kReleaseId, 0}, {kPressId, 1}}));
+
+  // Repeats switched on for the held line: a repeat at once (none was sent before), then one
+  // every 50 ms; switched off, none.
+  host_.ClearRecords();
+  ChangeSettings(device, [&] {
+    device.inputFsKeys[1].repeatEnabled = 1;
+    device.inputFsKeys[1].repeatRate = 50;
+  });
+  for (int pass = 0; pass < 10; ++pass) Pass();
+  EXPECT_EQ(Presses(), 2u);
+  ChangeSettings(device, [&] { device.inputFsKeys[1].repeatEnabled = 0; });
+  for (int pass = 0; pass < 10; ++pass) Pass();
+  EXPECT_EQ(Presses(), 2u);
 }
 
 }  // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
+#include "devices/settings_change.h"
 #include "tests/unit/engine/output_worker_fixture.h"
 
 namespace pvex {
@@ -255,6 +258,54 @@ TEST_F(OutputWorkerTest, FaultingReadsEvaluateOnZero) {
   EXPECT_EQ(device.directOutputStates[1] & 1, 1u);
   EXPECT_EQ(device.directOutputStates[2] & 1, 1u);
   EXPECT_EQ(driver_.directWrites.size(), 1u);
+}
+
+TEST_F(OutputWorkerTest, ALampConfiguredWhileRunningLightsWithinOnePass) {
+  CDevice& device = AddDevice({0});
+  host_.SetIntVariable(kTokenId, 1);
+  Step();
+  ClearWrites();
+  ChangeSettings(device, [&] {
+    SetSources(device, kDirectOutputKind, 4, kTokenId, 0);
+    device.directOutputConditions[4].executeTabs = kOutputTabToken;
+  });
+  Step();
+  ASSERT_EQ(driver_.directWrites.size(), 1u);
+  EXPECT_EQ(driver_.directWrites[0].words[4], 1u);
+}
+
+// A host whose variable takes a new value at every read.
+class TickingHost final : public SimulatorHost {
+ public:
+  void SendEvent(uint32_t, uint32_t) override {}
+  void ReadVariable(VariableRecord* record) override {
+    record->type = 1;
+    const int32_t value = ++reads;
+    std::memcpy(record->value, &value, sizeof value);
+  }
+  uint8_t* GlobalBase() override { return nullptr; }
+  uint8_t* FlightBase() override { return nullptr; }
+  int32_t reads = 0;
+};
+
+TEST_F(OutputWorkerTest, LampsOnOneVariableAgreeWithinAPass) {
+  TickingHost ticking;
+  context_.host = &ticking;
+  CDevice& device = AddDevice({0, 1});
+  // Lit while the value is odd: on a direct and on a multiplexed port.
+  for (const auto& [kind, j] : {std::pair{kDirectOutputKind, size_t{2}}, std::pair{kMuxOutputKind, kMuxFirst + 7}}) {
+    TokenOutputSettings& token = kind == kDirectOutputKind ? device.directOutputTokens[j] : device.muxOutputTokens[j];
+    token.tokenId = kTokenId;
+    token.mask = 1;
+    (kind == kDirectOutputKind ? device.directOutputConditions[j] : device.muxOutputConditions[j]).executeTabs =
+        kOutputTabToken;
+  }
+  for (int32_t pass = 1; pass <= 3; ++pass) {
+    Step();
+    EXPECT_EQ(ticking.reads, pass) << "one read per pass";
+    EXPECT_EQ(device.directOutputStates[2] & 1, static_cast<uint32_t>(pass % 2));
+    EXPECT_EQ(device.muxOutputStates[kMuxFirst + 7] & 1, static_cast<uint32_t>(pass % 2));
+  }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 
 #include "devices/device.h"
 #include "devices/device_table.h"
+#include "devices/settings_change.h"
 #include "platform/keyboard.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/recording_keyboard.h"
@@ -297,6 +298,51 @@ TEST(SendKeysThreadStopTest, KeysLeftDownGoUpWhenTheWorkerEnds) {
   uint32_t exitCode = 0;
   EXPECT_TRUE(worker.Stop(&exitCode, -1));
   EXPECT_EQ(keyboard.text(), "v17 v65 ^65 ^17");
+}
+
+// The worker keeps which lines have a macro; changes made through ChangeSettings while it runs
+// take effect as if every record were read on every pass.
+TEST_F(SendKeysThreadTest, KeySettingsChangedWhileRunningTakeEffect) {
+  CDevice& device = AddDevice(0);
+  device.inputState[2] = 1;  // on, without a macro yet
+  Pass();
+
+  // A macro set on a line that is off plays on the line's next change.
+  ChangeSettings(device, [&] { device.inputSendKeys[1].pressMacro[0] = Step(kKeyA); });
+  Pass();
+  EXPECT_EQ(keyboard_.text(), "");
+  device.inputState[1] = 1;
+  Pass();
+  EXPECT_EQ(keyboard_.text(), "v65 ^65");
+
+  // A line that turned on before its macro was set plays it at once.
+  keyboard_.Clear();
+  ChangeSettings(device, [&] {
+    device.inputSendKeys[2].pressMacro[0] = Step(kKeyB);
+    device.inputSendKeys[2].releaseMacro[0] = Step(kKeyC);
+  });
+  Pass();
+  EXPECT_EQ(keyboard_.text(), "v66 ^66");
+
+  // A held line repeats from when repeatWhileOn is set until it is cleared.
+  keyboard_.Clear();
+  ChangeSettings(device, [&] { device.inputSendKeys[1].repeatWhileOn = 1; });
+  Pass();
+  Pass();
+  EXPECT_EQ(keyboard_.text(), "v65 ^65 v65 ^65");
+  keyboard_.Clear();
+  ChangeSettings(device, [&] { device.inputSendKeys[1].repeatWhileOn = 0; });
+  Pass();
+  EXPECT_EQ(keyboard_.text(), "");
+
+  // A line that changed while disabled plays once it is enabled again.
+  ChangeSettings(device, [&] { device.inputItemDisabled[2] = 1; });
+  device.inputState[2] = 0;
+  Pass();
+  EXPECT_EQ(keyboard_.text(), "");
+  ChangeSettings(device, [&] { device.inputItemDisabled[2] = 0; });
+  Pass();
+  EXPECT_EQ(keyboard_.text(), "v67 ^67");
 }
 
 }  // namespace

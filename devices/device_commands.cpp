@@ -1,5 +1,7 @@
 #include "devices/device_commands.h"
 
+#include <atomic>
+
 namespace pvex {
 namespace {
 
@@ -74,7 +76,8 @@ void TransferSettings(const CDevice& source, CDevice& target) {
   target.CopySettings(source);
 }
 
-void RemoveDevice(CDevice& device) { device.pendingRemoval = 1; }
+// The input worker reads the mark while it runs.
+void RemoveDevice(CDevice& device) { std::atomic_ref<uint32_t>(device.pendingRemoval).store(1, std::memory_order_relaxed); }
 
 size_t PortOfItem(const CDevice& device, ItemKind kind, size_t index) {
   const size_t ports = device.portCount();

@@ -39,7 +39,10 @@ void CInputThread::WorkStep() {
   if (context_.devices == nullptr || context_.driver == nullptr) return;
   for (size_t slot = 0; slot < kMaxDevices; ++slot) {
     CDevice* device = context_.devices->device(slot);
-    if (device == nullptr || device->pendingRemoval != 0 || device->inputCount() == 0) continue;
+    if (device == nullptr || device->inputCount() == 0 ||
+        std::atomic_ref<uint32_t>(device->pendingRemoval).load(std::memory_order_relaxed) != 0) {
+      continue;
+    }
     if (std::atomic_ref<uint32_t>(device->connected).load(std::memory_order_relaxed) == 0) continue;
     ReadDevice(*device, repeating_[slot]);
   }

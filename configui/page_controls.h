@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "widgets/edit_filter.h"
+#include "widgets/grid_view.h"
 #include "widgets/spinner_range.h"
 
 namespace pvex {
@@ -28,7 +29,7 @@ enum class ControlEvent : uint8_t {
 };
 
 // The pictures the window draws for buttons that show one instead of their text.
-enum class ButtonIcon : uint8_t { kRefresh, kUpdates, kHelpFile, kWebSite };
+enum class ButtonIcon : uint8_t { kRefresh, kUpdates, kHelpFile, kWebSite, kAddRow, kDeleteRow };
 
 class PageControls {
  public:
@@ -80,6 +81,18 @@ class PageControls {
   // How a control follows the page's size (widgets/layout.h anchors); kAnchorTopLeft when not
   // said. Call before the page is first sized.
   virtual void SetAnchors(int id, uint8_t anchors) = 0;
+  // A grid (widgets/grid_view.h): what the user does to grid `id` reaches `listener`, which
+  // outlives these controls. Declare it once, in the page's constructor.
+  virtual void DeclareGrid(int id, GridListener& listener) = 0;
+  // Grid `id` as the page fills and reads it, looked up at each use (keep no reference): a grid
+  // that does not exist, or no longer, answers as an empty one.
+  virtual GridView& Grid(int id) = 0;
+
+  // Places given in pixels, for the few controls whose place the page states so. Call them
+  // before SetAnchors. PlaceInside puts control `id` inside control `frameId` (a group box) at
+  // these distances from the frame's edges; SetPixelSize sizes it where it stands.
+  virtual void PlaceInside(int id, int frameId, int left, int top, int right, int bottom) = 0;
+  virtual void SetPixelSize(int id, int width, int height) = 0;
 };
 
 }  // namespace pvex

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "configui/win32/icons_win.h"
+#include "widgets/win32/grid.h"
 #include "widgets/win32/window_text.h"
 
 namespace pvex {
@@ -171,6 +172,38 @@ void DialogControls::MakeToggle(int id) {
 }
 
 void DialogControls::SetAnchors(int id, uint8_t anchors) { layout_.Add(id, anchors); }
+
+void DialogControls::DeclareGrid(int id, GridListener& listener) { gridListeners_[id] = &listener; }
+
+GridView& DialogControls::Grid(int id) {
+  if (pvex::Grid* grid = pvex::Grid::FromHandle(Item(id))) return grid->view();
+  noGrid_ = GridModel();
+  return noGrid_;
+}
+
+bool DialogControls::OnGridNotify(NMHDR* header) {
+  if (header == nullptr) return false;
+  auto listener = gridListeners_.find(static_cast<int>(header->idFrom));
+  return listener != gridListeners_.end() && DispatchGridNotification(header, *listener->second);
+}
+
+void DialogControls::PlaceInside(int id, int frameId, int left, int top, int right, int bottom) {
+  HWND control = Item(id);
+  HWND frame = Item(frameId);
+  if (control == nullptr || frame == nullptr) return;
+  RECT box{};
+  GetWindowRect(frame, &box);
+  MapWindowPoints(nullptr, dialog_, reinterpret_cast<POINT*>(&box), 2);
+  const int width = box.right - box.left - left - right;
+  const int height = box.bottom - box.top - top - bottom;
+  MoveWindow(control, box.left + left, box.top + top, width > 0 ? width : 0, height > 0 ? height : 0, TRUE);
+}
+
+void DialogControls::SetPixelSize(int id, int width, int height) {
+  if (HWND control = Item(id)) {
+    SetWindowPos(control, nullptr, 0, 0, width, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+}
 
 bool ControlEventOf(WPARAM wParam, LPARAM lParam, int* id, ControlEvent* event) {
   HWND control = reinterpret_cast<HWND>(lParam);

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "configui/page_controls.h"
+#include "widgets/grid_model.h"
 #include "widgets/win32/anchor_layout.h"
 #include "widgets/win32/control_group.h"
 #include "widgets/win32/edit_field.h"
@@ -61,11 +62,16 @@ class DialogControls : public PageControls {
   void DefineGroup(int groupId, const std::vector<int>& members) override;
   void MakeToggle(int id) override;
   void SetAnchors(int id, uint8_t anchors) override;
+  void DeclareGrid(int id, GridListener& listener) override;
+  GridView& Grid(int id) override;
+  void PlaceInside(int id, int frameId, int left, int top, int right, int bottom) override;
+  void SetPixelSize(int id, int width, int height) override;
 
-  // For the dialog's procedure: WM_CTLCOLOREDIT of an edit field (null: not a field), and
-  // WM_SIZE.
+  // For the dialog's procedure: WM_CTLCOLOREDIT of an edit field (null: not a field), WM_SIZE,
+  // and WM_NOTIFY of a declared grid (false: not one).
   HBRUSH ColourOf(HWND edit, HDC dc);
   void ApplyLayout() { layout_.Apply(); }
+  bool OnGridNotify(NMHDR* header);
 
  private:
   HWND Item(int id) const { return GetDlgItem(dialog_, id); }
@@ -77,6 +83,8 @@ class DialogControls : public PageControls {
   std::map<int, ControlGroup> groups_;
   std::vector<ValueSpinner> spinners_;
   std::vector<ToggleButton> toggles_;
+  std::map<int, GridListener*> gridListeners_;
+  GridModel noGrid_;  // what Grid answers for a grid that is not there
   AnchorLayout layout_;
 };
 

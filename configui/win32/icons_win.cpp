@@ -353,6 +353,15 @@ void DrawWebSite(Canvas& c) {
   c.Line(6, 23, 26, 23, ink);
 }
 
+// The small pictures of the key macro buttons (16 by 16): a row added, a row taken away.
+void DrawRowSign(Canvas& c, bool add) {
+  const COLORREF ink = add ? RGB(30, 130, 50) : RGB(190, 40, 40);
+  c.Box(1, 1, 15, 6, RGB(90, 90, 90), RGB(255, 255, 255));
+  c.Line(3, 3, 13, 3, RGB(150, 150, 150));
+  c.Box(5, 10, 12, 13, ink, ink);
+  if (add) c.Box(7, 8, 10, 15, ink, ink);
+}
+
 void DrawButtonIcon(Canvas& c, ButtonIcon icon) {
   switch (icon) {
     case ButtonIcon::kRefresh:
@@ -367,7 +376,15 @@ void DrawButtonIcon(Canvas& c, ButtonIcon icon) {
     case ButtonIcon::kWebSite:
       DrawWebSite(c);
       return;
+    case ButtonIcon::kAddRow:
+    case ButtonIcon::kDeleteRow:
+      DrawRowSign(c, icon == ButtonIcon::kAddRow);
+      return;
   }
+}
+
+int ButtonIconSize(ButtonIcon icon) {
+  return icon == ButtonIcon::kAddRow || icon == ButtonIcon::kDeleteRow ? 16 : 32;
 }
 
 }  // namespace
@@ -404,11 +421,11 @@ int TabImageIndex(int templateId, bool recordIsSet) {
 }
 
 HICON CreateButtonIcon(ButtonIcon icon) {
-  constexpr int kSize = 32;
-  HIMAGELIST list = ImageList_Create(kSize, kSize, ILC_COLOR24 | ILC_MASK, 1, 0);
+  const int size = ButtonIconSize(icon);
+  HIMAGELIST list = ImageList_Create(size, size, ILC_COLOR24 | ILC_MASK, 1, 0);
   if (list == nullptr) return nullptr;
   {
-    Canvas canvas(kSize);
+    Canvas canvas(size);
     DrawButtonIcon(canvas, icon);
     canvas.AddTo(list);
   }

@@ -17,7 +17,8 @@ HIMAGELIST CreateTabImageList();
 // The tab image of a page template; -1 for a template without one.
 int TabImageIndex(int templateId, bool recordIsSet);
 
-// A button's picture, 32 by 32; the caller destroys it (DestroyIcon).
+// A button's picture, 32 by 32 (the key macro buttons' 16 by 16); the caller destroys it
+// (DestroyIcon).
 HICON CreateButtonIcon(ButtonIcon icon);
 // The About box's banner at a size in pixels; the caller deletes it (DeleteObject).
 HBITMAP CreateAboutBanner(int width, int height);

@@ -78,6 +78,8 @@ INT_PTR PageView::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SHOWWINDOW:
       page_logic_->OnShown(wParam != FALSE);
       return FALSE;
+    case WM_NOTIFY:
+      return OnGridNotify(reinterpret_cast<NMHDR*>(lParam)) ? TRUE : FALSE;
     default:
       return FALSE;
   }

@@ -9,7 +9,8 @@
 // User actions (Type, Paste, Click, Choose, LeaveFocus, Slide, Spin) raise the events a user's
 // action raises, so a test drives a page as a person would. The widgets a page declares act as
 // their Win32 controls do: an edit's filter sees every typed character and pasted text, a
-// control group enables its members, a spinner writes its edit's text, a toggle is a check box.
+// control group enables its members, a spinner writes its edit's text, a toggle is a check box,
+// a grid is a FakeGrid (grid(id)) that tells its listener what the user does to it.
 
 #include <algorithm>
 #include <map>
@@ -21,6 +22,7 @@
 
 #include "configui/page.h"
 #include "configui/page_controls.h"
+#include "tests/support/fake_grid.h"
 #include "widgets/digits.h"
 #include "widgets/layout.h"
 
@@ -60,6 +62,10 @@ class FakePageControls final : public PageControls {
     std::vector<int> members;  // control groups
     bool toggle = false;
     uint8_t anchors = kAnchorTopLeft;
+    int frame = 0;  // PlaceInside: the frame and the distances from its edges
+    LayoutRect insets;
+    int pixelWidth = 0;  // SetPixelSize
+    int pixelHeight = 0;
   };
 
   void Attach(Page* page) { page_ = page; }
@@ -152,6 +158,21 @@ class FakePageControls final : public PageControls {
     controls_[id].toggle = true;
   }
   void SetAnchors(int id, uint8_t anchors) override { controls_[id].anchors = anchors; }
+  void DeclareGrid(int id, GridListener& listener) override { grids_[id] = std::make_unique<FakeGrid>(id, &listener); }
+  GridView& Grid(int id) override {
+    auto grid = grids_.find(id);
+    if (grid != grids_.end()) return *grid->second;
+    noGrid_ = FakeGrid(0);
+    return noGrid_;
+  }
+  void PlaceInside(int id, int frameId, int left, int top, int right, int bottom) override {
+    controls_[id].frame = frameId;
+    controls_[id].insets = LayoutRect{left, top, right, bottom};
+  }
+  void SetPixelSize(int id, int width, int height) override {
+    controls_[id].pixelWidth = width;
+    controls_[id].pixelHeight = height;
+  }
 
   // A user's actions.
   //
@@ -221,6 +242,8 @@ class FakePageControls final : public PageControls {
   }
 
   const Control& control(int id) { return controls_[id]; }
+  // A grid the page declared; the test acts on it as the user (Click, Edit ...).
+  FakeGrid& grid(int id) { return *grids_.at(id); }
 
   int focus = 0;
   int beeps = 0;
@@ -233,6 +256,8 @@ class FakePageControls final : public PageControls {
 
   Page* page_ = nullptr;
   std::map<int, Control> controls_;
+  std::map<int, std::unique_ptr<FakeGrid>> grids_;
+  FakeGrid noGrid_{0};
 };
 
 }  // namespace pvex::testing

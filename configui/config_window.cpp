@@ -34,6 +34,7 @@ CConfigWindow::CConfigWindow(ConfigWindowHost& host, const ConfigWindowViews& vi
       frame_(views.frame),
       pickers_(views.pickers),
       files_(views.files),
+      keyboardHook_(views.keyboardHook),
       tree_(views.tree),
       selection_(tree_, views.pageArea, pageSets_, host.table()),
       liveView_(tree_, selection_, pageSets_, views.pageArea),
@@ -84,6 +85,8 @@ void CConfigWindow::OnHidden() {
   frame_.StopTimer();
   selection_.LeaveItem();
 }
+
+void CConfigWindow::OnModuleStop() { OnHidden(); }
 
 void CConfigWindow::OnTimer() {
   if (busy_) return;

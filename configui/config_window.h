@@ -36,6 +36,7 @@ struct ConfigWindowViews {
   WindowFrame& frame;
   Pickers& pickers;
   FileChooser& files;
+  KeyboardHook& keyboardHook;
 };
 
 class CConfigWindow final : public PageContext, private ApplicationActions {
@@ -51,6 +52,9 @@ class CConfigWindow final : public PageContext, private ApplicationActions {
   void OnShown();
   void OnHidden();
   void OnTimer();
+  // The module stops: momentary states end (key recording's hook goes), as when the window
+  // is hidden.
+  void OnModuleStop();
 
   // Mouse on the tree: the item under the cursor (null: none) and whether the click hit the
   // item itself (its label or icon) rather than the row's free space.
@@ -94,6 +98,7 @@ class CConfigWindow final : public PageContext, private ApplicationActions {
   MessageBoxes& boxes() override;
   ApplicationActions& application() override { return *this; }
   void LockWindow(bool locked) override;
+  KeyboardHook& keyboardHook() override { return keyboardHook_; }
 
  private:
   // BuildTree with the window's options; the current tree item is gone afterwards and the timer
@@ -118,6 +123,7 @@ class CConfigWindow final : public PageContext, private ApplicationActions {
   WindowFrame& frame_;
   Pickers& pickers_;
   FileChooser& files_;
+  KeyboardHook& keyboardHook_;
   PageSets pageSets_;
   CTreeDevices tree_;
   ItemSelection selection_;

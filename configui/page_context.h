@@ -14,6 +14,7 @@
 namespace pvex {
 
 class CDevice;
+class KeyboardHook;
 class MessageBoxes;
 class SettingsStore;
 
@@ -73,6 +74,8 @@ class PageContext {
   // While a page records keys, the window cannot be closed: its two buttons and its menu bar
   // are disabled.
   virtual void LockWindow(bool locked) = 0;
+  // The hook that key recording listens to (configui/keyboard_hook.h); it outlives the pages.
+  virtual KeyboardHook& keyboardHook() = 0;
 };
 
 }  // namespace pvex

@@ -91,6 +91,7 @@ void CModuleApp::ModuleInit() {
 }
 
 void CModuleApp::ModuleDeinit() {
+  services_.window->OnModuleStop();
   AbandonSilentVersionCheck();
   if (services_.releaseOffsetText) services_.releaseOffsetText();
   StopSendKeysThread();

@@ -29,6 +29,9 @@ class ConfigWindow {
   // Shows the window (restored if minimised) and brings it to the top.
   virtual void Show() = 0;
   virtual void Destroy() = 0;
+  // The module stops (module_deinit): momentary states end, key recording's keyboard hook
+  // first, so that nothing of the window goes on acting on the user's keyboard.
+  virtual void OnModuleStop() {}
   // Around a refresh of the device list: before it the selection is cleared, the application
   // settings page shown and the refresh timer stopped; after it the tree is built again.
   virtual void BeforeDeviceRefresh() {}

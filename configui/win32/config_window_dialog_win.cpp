@@ -8,6 +8,7 @@
 #include "configui/window_layout.h"
 #include "module/win32/module_instance_win.h"
 #include "platform/system_error.h"
+#include "widgets/win32/grid.h"
 
 namespace pvex {
 
@@ -21,12 +22,20 @@ ConfigWindowDialog::~ConfigWindowDialog() {
   // The pages forward to the logic: they go first.
   pages_.Destroy();
   logic_.reset();
+  keyboardHook_.Remove();
+  UnregisterGridClass(ModuleInstance());
+}
+
+void ConfigWindowDialog::OnModuleStop() {
+  if (logic_) GuardedDispatch([&] { logic_->OnModuleStop(); });
+  keyboardHook_.Remove();
 }
 
 bool ConfigWindowDialog::Create(std::string* errorText) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_TREEVIEW_CLASSES | ICC_TAB_CLASSES | ICC_BAR_CLASSES |
                                                      ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
+  RegisterGridClass(ModuleInstance());  // the key macro editor's grids are made with the pages
   dialog_ = CreateDialogParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_CONFIG_WINDOW), nullptr, Procedure,
                                reinterpret_cast<LPARAM>(this));
   if (dialog_ == nullptr) {
@@ -63,7 +72,7 @@ void ConfigWindowDialog::OnInit() {
     Layout();
   };
   pickers_ = MakePickers(dialog_);
-  logic_ = std::make_unique<CConfigWindow>(host_, ConfigWindowViews{tree_, pages_, frame_, frame_, *pickers_, frame_});
+  logic_ = std::make_unique<CConfigWindow>(host_, ConfigWindowViews{tree_, pages_, frame_, frame_, *pickers_, frame_, keyboardHook_});
   pages_.Create(dialog_, logic_->pageSets(), *logic_);
   logic_->OnCreate();
   statusBar_.SetText(0, "Interface file : " + host_.table().configPath);

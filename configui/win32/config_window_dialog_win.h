@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "configui/config_window.h"
+#include "configui/win32/keyboard_hook_win.h"
 #include "configui/win32/page_area_win.h"
 #include "configui/win32/tree_view_win.h"
 #include "configui/win32/window_frame_win.h"
@@ -31,6 +32,9 @@ class ConfigWindowDialog {
   bool Create(std::string* errorText);
   HWND handle() const { return dialog_; }
   CConfigWindow* logic() const { return logic_.get(); }
+  // The module stops: momentary states end, and key recording's hook goes whatever the pages
+  // did.
+  void OnModuleStop();
 
  private:
   static INT_PTR CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
@@ -50,6 +54,7 @@ class ConfigWindowDialog {
   PageAreaWin pages_;
   WindowFrameWin frame_;
   std::unique_ptr<Pickers> pickers_;
+  KeyboardHookWin keyboardHook_;  // outlives the pages (the logic owns them)
   std::unique_ptr<CConfigWindow> logic_;
   int splitterX_ = 250;
 };

@@ -40,6 +40,10 @@ class Win32ConfigWindow final : public ConfigWindow {
 
   void Destroy() override { dialog_.reset(); }
 
+  void OnModuleStop() override {
+    if (dialog_) dialog_->OnModuleStop();
+  }
+
   void BeforeDeviceRefresh() override {
     if (CConfigWindow* logic = Logic()) logic->BeforeDeviceRefresh();
   }

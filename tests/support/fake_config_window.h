@@ -19,6 +19,7 @@
 #include "devices/device_table.h"
 #include "devices/worker_control.h"
 #include "tests/support/fake_clock.h"
+#include "tests/support/fake_keyboard_hook.h"
 #include "tests/support/fake_tree_view.h"
 #include "tests/support/memory_settings.h"
 #include "tests/support/recording_message_boxes.h"
@@ -175,7 +176,7 @@ class FakeConfigHost final : public ConfigWindowHost, public WorkerControl {
 
 // A configuration window on fakes, as the tests of the window and of the pages use it.
 struct FakeWindow {
-  FakeWindow() : window(host, ConfigWindowViews{tree, pageArea, menu, frame, pickers, files}) {
+  FakeWindow() : window(host, ConfigWindowViews{tree, pageArea, menu, frame, pickers, files, keyboardHook}) {
     host.window = &window;
     window.OnCreate();
   }
@@ -186,6 +187,7 @@ struct FakeWindow {
   FakeWindowFrame frame;
   FakePickers pickers;
   FakeFileChooser files;
+  FakeKeyboardHook keyboardHook;
   CConfigWindow window;
 };
 

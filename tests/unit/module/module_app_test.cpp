@@ -33,11 +33,13 @@ class FakeWindow final : public ConfigWindow {
   bool Exists() override { return exists; }
   void Show() override { ++shows; }
   void Destroy() override { exists = false; }
+  void OnModuleStop() override { ++moduleStops; }
   void BeforeDeviceRefresh() override { refreshes.push_back("before"); }
   void AfterDeviceRefresh() override { refreshes.push_back("after"); }
   bool failCreate = false;
   bool exists = false;
   int shows = 0;
+  int moduleStops = 0;
   std::vector<std::string> refreshes;
 };
 
@@ -160,6 +162,8 @@ TEST_F(ModuleAppTest, AFirstRunLogsEveryMomentInOrder) {
   EXPECT_EQ(writes[1].size(), 3u);
   EXPECT_EQ(hooks_.calls, (std::vector<std::string>{"install", "remove"}));
   EXPECT_EQ(driver_.closeCounts, std::vector<int>{1});
+  // module_deinit ended the window's momentary states (key recording's keyboard hook).
+  EXPECT_EQ(window_.moduleStops, 1);
 }
 
 TEST_F(ModuleAppTest, DeinitClosesTheCardsEvenWhenNoneWasDetected) {

@@ -7,6 +7,7 @@
 #include "configui/pages/notes_page.h"
 #include "configui/pages/offsets_page.h"
 #include "configui/pages/placeholder_page.h"
+#include "configui/pages/send_keys_page.h"
 
 namespace pvex {
 
@@ -22,6 +23,8 @@ std::unique_ptr<Page> MakePage(int templateId, PageSetId set, PageControls& cont
       return std::make_unique<FsKeysPage>(controls, context);
     case IDD_OFFSETS_PAGE:
       return std::make_unique<OffsetsPage>(controls, context);
+    case IDD_SEND_KEYS_PAGE:
+      return std::make_unique<SendKeysPage>(controls, context);
     default:
       return std::make_unique<PlaceholderPage>();
   }

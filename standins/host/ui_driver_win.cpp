@@ -2,6 +2,7 @@
 #include <commctrl.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -175,6 +176,7 @@ void PostClick(HWND window, POINT point, UINT down, UINT up, WPARAM keys, bool t
 class Win32UiDriver final : public UiDriver {
  public:
   explicit Win32UiDriver(Transcript& transcript) : transcript_(transcript) {}
+  ~Win32UiDriver() override { LogKeys(false); }
 
   bool Run(const std::string& step, int& phase, uint32_t elapsedMs) override {
     const std::vector<std::string> words = SplitWords(step);
@@ -284,7 +286,45 @@ class Win32UiDriver final : public UiDriver {
       return false;
     }
     if (verb.rfind("grid", 0) == 0) return ActOnGrid(verb, words, step);
+    if (verb == "keys-log") {
+      LogKeys(words.size() > 1 && words[1] == "on");
+      return false;
+    }
     return Problem("unknown step " + verb);
+  }
+
+  // [key log] Every key-down and key-up that reaches this thread's message queue, that is the
+  // process's focused window, as the thread takes it from the queue: a key that a low-level
+  // hook swallowed never gets here. Written as "key: down 0x41, focus CLASS ID" (a top-level
+  // window without its ID).
+  static inline Transcript* keyLog_ = nullptr;
+  static inline HHOOK keyLogHook_ = nullptr;
+
+  void LogKeys(bool on) {
+    if (keyLogHook_ != nullptr) UnhookWindowsHookEx(keyLogHook_);
+    keyLogHook_ = nullptr;
+    keyLog_ = nullptr;
+    if (!on) return;
+    keyLogHook_ = SetWindowsHookExA(WH_KEYBOARD, KeyLogProcedure, nullptr, GetCurrentThreadId());
+    if (keyLogHook_ == nullptr) {
+      Problem("no keyboard hook for the key log");
+      return;
+    }
+    keyLog_ = &transcript_;
+  }
+
+  static LRESULT CALLBACK KeyLogProcedure(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION && keyLog_ != nullptr) {
+      char key[8];
+      std::snprintf(key, sizeof key, "0x%02x", static_cast<unsigned>(wParam & 0xFF));
+      HWND focus = GetFocus();
+      std::string where = focus != nullptr ? ClassOf(focus) : std::string("none");
+      if (focus != nullptr && (GetWindowLongA(focus, GWL_STYLE) & WS_CHILD) != 0) {
+        where += " " + std::to_string(GetDlgCtrlID(focus));
+      }
+      keyLog_->Line(std::string("key: ") + ((lParam & 0x80000000) != 0 ? "up " : "down ") + key + ", focus " + where);
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
   }
 
   // A list box: its count, its first `items` items (text and item data) and its selection.

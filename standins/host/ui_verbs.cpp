@@ -21,6 +21,8 @@ bool IsUiVerb(const std::string& verb) {
   for (const char* known : kGridVerbs) {
     if (verb == known) return true;
   }
+  // The key log (ui_driver_win.cpp, "key log").
+  if (verb == "keys-log") return true;
   return false;
 }
 

@@ -5,14 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "platform/keyboard.h"
 #include "tests/support/fake_keyboard_hook.h"
 
 namespace pvex::testing {
 namespace {
 
-constexpr uint8_t kShift = 16;
-constexpr uint8_t kCtrl = 17;
-constexpr uint8_t kAlt = 18;
+constexpr uint8_t kShift = kKeyShift;
+constexpr uint8_t kCtrl = kKeyCtrl;
+constexpr uint8_t kAlt = kKeyAlt;
+// The left and right codes the system reports for modifiers.
 constexpr uint8_t kLeftShift = 0xA0;
 constexpr uint8_t kRightShift = 0xA1;
 constexpr uint8_t kRightAlt = 0xA5;
@@ -54,7 +56,7 @@ TEST_F(KeyCaptureTest, AKeyIsCapturedWithTheModifiersHeldAndSwallowed) {
 }
 
 TEST_F(KeyCaptureTest, ModifiersAndLocksAloneRecordNothing) {
-  for (uint8_t key : {kShift, kCtrl, kAlt, kLeftShift, kRightAlt, uint8_t{20}, uint8_t{144}, uint8_t{145}}) {
+  for (uint8_t key : {kShift, kCtrl, kAlt, kLeftShift, kRightAlt, kKeyCapsLock, kKeyNumLock, kKeyScrollLock}) {
     EXPECT_TRUE(hook_.Down(key)) << int(key);
     EXPECT_TRUE(hook_.Down(key)) << int(key);  // auto-repeat
     EXPECT_FALSE(hook_.Up(key)) << int(key);

@@ -6,7 +6,6 @@
 // controls and enables only the chosen mode's two. The record of the selected output is the
 // direct or the multiplexed one, by the page's set.
 
-#include <array>
 #include <cstdint>
 #include <optional>
 

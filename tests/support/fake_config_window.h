@@ -146,6 +146,7 @@ class FakeConfigHost final : public ConfigWindowHost, public WorkerControl {
   bool SaveConfiguration(const std::string& path) override {
     calls.push_back("save " + path + (paused ? " (paused)" : ""));
     savedOrder = deviceTable.deviceOrder;
+    if (onSave) onSave();
     return saveResult;
   }
   void CheckForUpdates() override { calls.push_back("version check"); }
@@ -167,6 +168,7 @@ class FakeConfigHost final : public ConfigWindowHost, public WorkerControl {
   FakeClock fakeClock;
   CConfigWindow* window = nullptr;
   std::function<void()> onRefresh;
+  std::function<void()> onSave;  // runs while the configuration is saved
   std::vector<std::string> calls;
   std::list<size_t> savedOrder;
   bool loadResult = true;

@@ -94,6 +94,7 @@ class CConfigWindow final : public PageContext, private ApplicationActions {
   MessageBoxes& boxes() override;
   ApplicationActions& application() override { return *this; }
   void LockWindow(bool locked) override;
+  bool TestSelectedInput(InputTestKind kind) override;
 
  private:
   // BuildTree with the window's options; the current tree item is gone afterwards and the timer

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "configui/selection.h"
+#include "engine/worker_requests.h"
 
 namespace pvex {
 
@@ -73,6 +74,10 @@ class PageContext {
   // While a page records keys, the window cannot be closed: its two buttons and its menu bar
   // are disabled.
   virtual void LockWindow(bool locked) = 0;
+  // "Test": asks the input worker to perform the selected input's FS Keys or Offsets actions
+  // once, on its own thread (engine/worker_requests.h). False when no input is selected or the
+  // worker's queue is full.
+  virtual bool TestSelectedInput(InputTestKind kind) = 0;
 };
 
 }  // namespace pvex

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-#include <string>
 #include <vector>
 
 #include "engine/output_thread.h"
@@ -69,7 +68,7 @@ TEST_F(IdentifyCardTest, EveryPortFlashesThreeTimesThenShowsWhatItShowedBefore) 
   ASSERT_EQ(driver_.muxWrites.size(), 7u);
   ASSERT_EQ(driver_.displayWrites.size(), 7u);
   for (size_t i = 0; i < 6; ++i) {
-    SCOPED_TRACE("flash half " + std::to_string(i));
+    SCOPED_TRACE(::testing::Message() << "flash half " << i);
     const bool lit = i % 2 == 0;
     const testing::FakeCardDriver::Write& directWrite = driver_.directWrites[i];
     const testing::FakeCardDriver::Write& muxWrite = driver_.muxWrites[i];

@@ -236,8 +236,7 @@ TEST_F(FsKeysPageTest, TestIsEnabledWhileThereIsSomethingToSend) {
   EXPECT_FALSE(c_.IsEnabled(kTest));
   c_.Type(IDC_FS_KEYS_PRESS_FILE, "C:\\sounds\\on.wav");
   EXPECT_TRUE(c_.IsEnabled(kTest));
-  c_.Click(kTest);
-  const std::optional<InputTestRequest> request = w_.host.requests.inputTests.Take();
+  const std::optional<InputTestRequest> request = ClickTest(kTest);
   ASSERT_TRUE(request);
   EXPECT_EQ(request->slot, 0u);
   EXPECT_EQ(request->device, card_);

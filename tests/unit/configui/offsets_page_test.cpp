@@ -179,8 +179,7 @@ TEST_F(OffsetsPageTest, TestIsEnabledWhileAnActionWouldChangeAnOffset) {
   EXPECT_FALSE(c_.IsEnabled(IDC_OFFSETS_TEST));
   c_.Type(IDC_OFFSETS_RELEASE_OFFSET, "0x3290");
   EXPECT_TRUE(c_.IsEnabled(IDC_OFFSETS_TEST));
-  c_.Click(IDC_OFFSETS_TEST);
-  const std::optional<InputTestRequest> request = w_.host.requests.inputTests.Take();
+  const std::optional<InputTestRequest> request = ClickTest(IDC_OFFSETS_TEST);
   ASSERT_TRUE(request);
   EXPECT_EQ(request->device, card_);
   EXPECT_EQ(request->line, 1u);

@@ -183,9 +183,11 @@ bool CConfigWindow::OnCommand(uint32_t command) {
       LoadFile();
       return true;
     case ID_FILE_SAVE:
+      selection_.LeaveItem();  // a lamp test is never saved on
       fileCommands_.Save();
       return true;
     case ID_FILE_SAVE_AS:
+      selection_.LeaveItem();
       fileCommands_.SaveAs();
       return true;
     case ID_SOFTWARE_VERSION_CHECK:
@@ -224,6 +226,8 @@ bool CConfigWindow::OnCommand(uint32_t command) {
 }
 
 void CConfigWindow::ToggleOption(const char* name, bool& option, uint32_t command) {
+  // The selected item may be gone from the new tree: its lamp test ends here.
+  selection_.LeaveItem();
   option = ToggleHideOption(host_.settings(), name, option ? 1 : 0) != 0;
   menu_.SetChecked(command, option);
   // The item that was selected stays selected when the new tree still lists it.

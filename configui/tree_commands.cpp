@@ -199,6 +199,8 @@ void TreeCommands::CopyItemSettings(TreeNode& node) {
   const CDevice* device = host_.table().device(node.device);
   if (device == nullptr) return;
   copied_ = device->SettingsOfItem(static_cast<ItemKind>(node.kind), SettingsIndexOf(node));
+  // A lamp test belongs to the output being looked at; pasted elsewhere it would stay lit.
+  copied_->outputConditions.lampTest = 0;
 }
 
 void TreeCommands::PasteItemSettings(TreeNode& node) {

@@ -5,8 +5,11 @@
 #include "configui/pages/fs_keys_page.h"
 #include "configui/pages/input_conditions_page.h"
 #include "configui/pages/notes_page.h"
+#include "configui/pages/offset_output_page.h"
 #include "configui/pages/offsets_page.h"
+#include "configui/pages/output_conditions_page.h"
 #include "configui/pages/placeholder_page.h"
+#include "configui/pages/token_output_page.h"
 
 namespace pvex {
 
@@ -22,6 +25,12 @@ std::unique_ptr<Page> MakePage(int templateId, PageSetId set, PageControls& cont
       return std::make_unique<FsKeysPage>(controls, context);
     case IDD_OFFSETS_PAGE:
       return std::make_unique<OffsetsPage>(controls, context);
+    case IDD_OUTPUT_CONDITIONS_PAGE:
+      return std::make_unique<OutputConditionsPage>(set, controls, context);
+    case IDD_TOKEN_OUTPUT_PAGE:
+      return std::make_unique<TokenOutputPage>(set, controls, context);
+    case IDD_OFFSET_OUTPUT_PAGE:
+      return std::make_unique<OffsetOutputPage>(set, controls, context);
     default:
       return std::make_unique<PlaceholderPage>();
   }

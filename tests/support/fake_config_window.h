@@ -147,6 +147,7 @@ class FakeConfigHost final : public ConfigWindowHost, public WorkerControl {
   bool SaveConfiguration(const std::string& path) override {
     calls.push_back("save " + path + (paused ? " (paused)" : ""));
     savedOrder = deviceTable.deviceOrder;
+    if (onSave) onSave();
     return saveResult;
   }
   void CheckForUpdates() override { calls.push_back("version check"); }
@@ -169,6 +170,7 @@ class FakeConfigHost final : public ConfigWindowHost, public WorkerControl {
   WorkerRequests requests;
   CConfigWindow* window = nullptr;
   std::function<void()> onRefresh;
+  std::function<void()> onSave;  // runs while the configuration is saved
   std::vector<std::string> calls;
   std::list<size_t> savedOrder;
   bool loadResult = true;

@@ -28,6 +28,7 @@
 #include "devices/device.h"
 #include "devices/device_table.h"
 #include "engine/input_thread.h"
+#include "engine/worker_requests.h"
 #include "simdata/simulator_host.h"
 #include "tests/support/fake_clock.h"
 
@@ -92,6 +93,7 @@ struct FullTable {
     context.driver = &driver;
     context.host = &host;
     context.clock = &clock;
+    context.requests = &requests;  // none: the pass only looks at the empty queue
     for (size_t slot = 0; slot < kMaxDevices; ++slot) {
       table.devices[slot] = std::make_unique<CDevice>();
       CDevice& device = *table.devices[slot];
@@ -130,6 +132,7 @@ struct FullTable {
   BenchDriver driver;
   BenchHost host;
   testing::FakeClock clock;
+  WorkerRequests requests;
   WorkerContext context;
   std::unique_ptr<CInputThread> worker;
 };

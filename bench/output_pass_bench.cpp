@@ -24,6 +24,7 @@
 #include "devices/card_driver.h"
 #include "devices/device_table.h"
 #include "engine/output_thread.h"
+#include "engine/worker_requests.h"
 #include "simdata/simulator_host.h"
 #include "tests/support/fake_clock.h"
 
@@ -122,7 +123,8 @@ struct FullTable {
   TableHost host;
   CountingDriver driver;
   testing::FakeClock clock;
-  WorkerContext context{.devices = &table, .driver = &driver, .host = &host, .clock = &clock};
+  WorkerRequests requests;  // none: the step only looks at the empty queue
+  WorkerContext context{.devices = &table, .driver = &driver, .host = &host, .clock = &clock, .requests = &requests};
   COutputThread worker{nullptr, 0, context};  // takes its clock from the context
 };
 

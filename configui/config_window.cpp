@@ -321,6 +321,14 @@ void CConfigWindow::SetTreeItemText(TreeItem item, const std::string& text) {
 
 MessageBoxes& CConfigWindow::boxes() { return host_.boxes(); }
 
+bool CConfigWindow::TestSelectedInput(InputTestKind kind) {
+  const Selection& selected = selection_.current();
+  if (selected.treeItem == nullptr || selected.kind != kTreeInput) return false;
+  const CDevice* device = host_.table().device(selected.device);
+  if (device == nullptr) return false;
+  return host_.workerRequests().inputTests.Post({selected.device, device, selected.item, kind});
+}
+
 void CConfigWindow::LockWindow(bool locked) {
   locked_ = locked;
   frame_.EnableCloseButtons(!locked);

@@ -99,6 +99,7 @@ class CConfigWindow final : public PageContext, private ApplicationActions {
   ApplicationActions& application() override { return *this; }
   void LockWindow(bool locked) override;
   KeyboardHook& keyboardHook() override { return keyboardHook_; }
+  bool TestSelectedInput(InputTestKind kind) override;
 
  private:
   // BuildTree with the window's options; the current tree item is gone afterwards and the timer

@@ -14,12 +14,15 @@ class DeviceTable;
 class MessageBoxes;
 class SettingsStore;
 class WorkerControl;
+struct WorkerRequests;
 
 class ConfigWindowHost {
  public:
   virtual ~ConfigWindowHost() = default;
   virtual DeviceTable& table() = 0;
   virtual WorkerControl& workers() = 0;
+  // The queues of the workers' requests: tests of inputs, cards to identify.
+  virtual WorkerRequests& workerRequests() = 0;
   virtual SettingsStore& settings() = 0;
   virtual MessageBoxes& boxes() = 0;
   virtual Clock& clock() = 0;

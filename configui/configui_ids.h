@@ -122,6 +122,7 @@
 #define IDC_FS_KEYS_REPEAT_RATE 2076
 #define IDC_FS_KEYS_REPEAT_MIN_LABEL 2320
 #define IDC_FS_KEYS_REPEAT_MAX_LABEL 2321
+#define IDC_FS_KEYS_TEST 2304
 
 // [SECTION] Offsets (template 2125): the press side, then the release side
 #define IDC_OFFSETS_PRESS_GROUP 104
@@ -154,6 +155,7 @@
 #define IDC_OFFSETS_RELEASE_DECREMENT_RADIO 2149
 #define IDC_OFFSETS_RELEASE_DECREMENT 2075
 #define IDC_OFFSETS_RELEASE_DECREMENT_SPIN 2156
+#define IDC_OFFSETS_TEST 2305
 
 // [SECTION] Send Keys (template 2112): the press macro, then the release macro
 #define IDC_SEND_KEYS_GROUP 104

@@ -30,6 +30,7 @@ inline constexpr MenuEntry kDeviceToolsEntries[] = {
     {ID_CLEAR_DEVICE_SETTINGS, "Clear device settings"},
     {ID_TRANSFER_SETTINGS, "Transfer settings..."},
     {ID_REMOVE_DEVICE, "Remove device"},
+    {ID_IDENTIFY_CARD, "Identify card"},
     {0, nullptr},
     {ID_DISABLE_ITEM, "Disable item"},
     {ID_CLEAR_ITEM_SETTINGS, "Clear item settings"},

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "configui/selection.h"
+#include "engine/worker_requests.h"
 
 namespace pvex {
 
@@ -76,6 +77,10 @@ class PageContext {
   virtual void LockWindow(bool locked) = 0;
   // The hook that key recording listens to (configui/keyboard_hook.h); it outlives the pages.
   virtual KeyboardHook& keyboardHook() = 0;
+  // "Test": asks the input worker to perform the selected input's FS Keys or Offsets actions
+  // once, on its own thread (engine/worker_requests.h). False when no input is selected or the
+  // worker's queue is full.
+  virtual bool TestSelectedInput(InputTestKind kind) = 0;
 };
 
 }  // namespace pvex

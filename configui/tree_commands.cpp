@@ -1,5 +1,6 @@
 #include "configui/tree_commands.h"
 
+#include <atomic>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -8,6 +9,7 @@
 #include "devices/device_commands.h"
 #include "devices/settings_change.h"
 #include "devices/worker_control.h"
+#include "engine/worker_requests.h"
 
 namespace pvex {
 namespace {
@@ -23,6 +25,11 @@ class PausedWorkers {
  private:
   WorkerControl& workers_;
 };
+
+// `connected` is cleared by the workers while the window runs.
+bool IsConnected(const CDevice& device) {
+  return std::atomic_ref<const uint32_t>(device.connected).load(std::memory_order_relaxed) != 0;
+}
 
 bool HoldsSettings(const TreeNode& node) { return node.IsItem() || node.kind == kTreePortDisplay; }
 
@@ -55,6 +62,7 @@ DeviceToolsMenuState DeviceToolsStateFor(const TreeNode* node, const CDevice* de
   switch (node->kind) {
     case kTreeDeviceConnected:
       state.enabled.insert(state.enabled.end(), {ID_CLEAR_DEVICE_SETTINGS, ID_TRANSFER_SETTINGS, ID_REMOVE_DEVICE});
+      if (device != nullptr && IsConnected(*device)) state.enabled.push_back(ID_IDENTIFY_CARD);
       break;
     case kTreeDeviceNotConnected:
       state.enabled.insert(state.enabled.end(), {ID_TRANSFER_SETTINGS, ID_REMOVE_DEVICE});
@@ -99,6 +107,9 @@ bool TreeCommands::Execute(uint32_t command, TreeNode& node) {
       return true;
     case ID_PASTE_ITEM_SETTINGS:
       if (HoldsSettings(node)) PasteItemSettings(node);
+      return true;
+    case ID_IDENTIFY_CARD:
+      if (node.kind == kTreeDeviceConnected) IdentifyCard(node);
       return true;
     default:
       return false;
@@ -206,6 +217,12 @@ void TreeCommands::PasteItemSettings(TreeNode& node) {
     RelabelItem(node.handle, *device);
   }
   if (selection_.current().treeItem == node.handle) selection_.ReloadPages();
+}
+
+void TreeCommands::IdentifyCard(TreeNode& node) {
+  const CDevice* device = host_.table().device(node.device);
+  if (device == nullptr || !IsConnected(*device)) return;
+  if (!host_.workerRequests().identify.Post({node.device, device})) frame_.Beep();
 }
 
 void TreeCommands::RelabelItem(TreeItem item, const CDevice& device) {

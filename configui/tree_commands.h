@@ -40,6 +40,9 @@ class TreeCommands {
   // puts them onto an item of the same kind (another kind is refused with a beep). Flags stay.
   void CopyItemSettings(TreeNode& node);
   void PasteItemSettings(TreeNode& node);
+  // "Identify card": the output worker flashes the connected card's lamps and displays
+  // (engine/output_thread.h); a full request queue beeps.
+  void IdentifyCard(TreeNode& node);
   // Labels of a device's items after their descriptions changed.
   void RelabelDevice(CDevice& device);
   void RelabelItem(TreeItem item, const CDevice& device);

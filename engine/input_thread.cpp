@@ -36,7 +36,11 @@ CInputThread::~CInputThread() { KillBeforeDestruction(); }
 
 void CInputThread::WorkStep() {
   if (!PassGate(&lastPassTime_)) return;
-  if (context_.devices == nullptr || context_.driver == nullptr) return;
+  if (context_.devices == nullptr) return;
+  if (context_.requests != nullptr && context_.requests->inputTests.Pending()) {
+    while (const std::optional<InputTestRequest> request = context_.requests->inputTests.Take()) RunTest(*request);
+  }
+  if (context_.driver == nullptr) return;
   for (size_t slot = 0; slot < kMaxDevices; ++slot) {
     CDevice* device = context_.devices->device(slot);
     if (device == nullptr || device->inputCount() == 0 ||
@@ -146,6 +150,20 @@ void CInputThread::ProcessLine(CDevice& device, size_t i) {
   if (due_.offsetPressDue != 0) {
     OffsetPressAction(*context_.offsets, offsetBuffers_, line_.offsets, count);
   } else if (due_.offsetReleaseDue != 0) {
+    OffsetReleaseAction(*context_.offsets, offsetBuffers_, line_.offsets);
+  }
+}
+
+void CInputThread::RunTest(const InputTestRequest& request) {
+  CDevice* device = context_.devices != nullptr ? context_.devices->device(request.slot) : nullptr;
+  if (device == nullptr || device != request.device || request.line >= device->inputCount()) return;
+  CopyLineSettings(*device, request.line);
+  // The actions work on the copy: the line's lastRepeatTime is not written back.
+  if (request.kind == InputTestKind::kFsKeys) {
+    EventPressAction(context_.host, &sounds_, line_.fsKeys, /*count=*/1, clock().NowMs());
+    EventReleaseAction(context_.host, /*sounds=*/nullptr, line_.fsKeys);
+  } else if (context_.offsets != nullptr) {
+    OffsetPressAction(*context_.offsets, offsetBuffers_, line_.offsets, /*count=*/1);
     OffsetReleaseAction(*context_.offsets, offsetBuffers_, line_.offsets);
   }
 }

@@ -10,6 +10,15 @@
 // set of lines whose repeatEnabled is set, rebuilt when the device's settingsVersion changes and
 // brought up to date whenever a line is looked at.
 //
+// Tests: in each pass the worker takes the tests of inputs that the configuration window asked
+// for (engine/worker_requests.h; an empty queue costs one atomic load) and performs them before
+// it reads the cards, with the same actions as a real change of the line. An FS Keys test is a
+// press with the action count 1 (the press event once, the press file opened) followed at once
+// by a release that sends the release event but opens no file, so that the press's sound is not
+// cut off; an Offsets test is the press action once, then the release action. A test performs
+// the page's settings as they are: it asks neither the Conditions page's tabs nor the item's
+// flags, needs no card, and leaves the line's states and repeat timing alone.
+//
 // Threads: the work step runs on the worker's thread; it reads the device table, which the main
 // thread changes only while the worker is paused. A line's settings and item flags are copied
 // under the device's settingsLock (devices/settings_change.h) before the line is classified;
@@ -29,6 +38,7 @@
 #include "engine/sound_player.h"
 #include "engine/thread.h"
 #include "engine/worker_context.h"
+#include "engine/worker_requests.h"
 
 namespace pvex {
 
@@ -59,6 +69,8 @@ class CInputThread : public CThreadDerived {
   // Finds the actions due for one line and records its change; true when any is due.
   bool ClassifyInput(size_t slot, size_t line);
   const DueActions& due() const { return due_; }
+  // Performs one test of an input; nothing when the request's device is no longer in its slot.
+  void RunTest(const InputTestRequest& request);
 
  protected:
   const char* ThreadName() const override { return "DoInputThread"; }

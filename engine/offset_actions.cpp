@@ -57,9 +57,8 @@ uint64_t Changed(const OffsetAction& action, uint64_t value) {
 }
 
 void Perform(OffsetMap& map, OffsetValueBuffers& buffers, const OffsetAction& action, uint32_t count) {
-  if (action.offset == 0) return;
+  if (!OffsetActionActs(action.offset, action.size)) return;
   uint8_t* buffer = buffers.For(action.size);
-  if (buffer == nullptr) return;
 
   for (uint32_t i = 0; i < count; ++i) {
     if (!Request(map, kReadOffset, action.offset, action.size, buffer)) return;
@@ -88,6 +87,10 @@ uint8_t* OffsetValueBuffers::For(uint8_t size) {
     default:
       return nullptr;
   }
+}
+
+bool OffsetActionActs(uint32_t offset, uint8_t size) {
+  return offset != 0 && (size == 1 || size == 2 || size == 4 || size == 8);
 }
 
 void OffsetPressAction(OffsetMap& map, OffsetValueBuffers& buffers, const OffsetSettings& settings, uint32_t count) {

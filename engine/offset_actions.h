@@ -26,6 +26,10 @@ struct OffsetValueBuffers {
   uint8_t* For(uint8_t size);
 };
 
+// Whether an action on this offset and size reads and writes anything: a non-zero offset of
+// 1, 2, 4 or 8 bytes (the sizes the value buffers have).
+bool OffsetActionActs(uint32_t offset, uint8_t size);
+
 // Press: `count` reads of pressOffset, one change, then `count` writes of the result (the
 // action count repeats the read and the write, not the change). pressOffset 0, or a size other
 // than 1, 2, 4 or 8, does nothing. A read that throws ends the action with nothing written; the

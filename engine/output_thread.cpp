@@ -47,6 +47,32 @@ bool IsConnected(CDevice& device) {
   return std::atomic_ref<uint32_t>(device.connected).load(std::memory_order_relaxed) != 0;
 }
 
+// How the worker drives port p of a device.
+enum class PortUse : uint8_t {
+  kNone,     // absent, an input port, or a mode without outputs
+  kDirect,   // 15 lamps
+  kDisplay,  // 7-segment displays (a multiplexed port in the display mode)
+  kMux,      // 56 lamps with levels
+};
+
+PortUse UseOfPort(const CDevice& device, size_t p) {
+  if (device.status.portPresent[p] == 0 || device.status.portIsInput[p] != 0) return PortUse::kNone;
+  switch (device.status.portMode[p]) {
+    case 0:
+      return PortUse::kDirect;
+    case 1:
+      return device.portConditions[p].appliedOverride == 1 ? PortUse::kDisplay : PortUse::kMux;
+    default:
+      return PortUse::kNone;
+  }
+}
+
+// Identify: what every display shows while lit (all segments and points of seven digits) and
+// while dark, and the level of lit lamps and displays.
+constexpr const char* kIdentifyLitText = "8.8.8.8.8.8.8.";
+constexpr const char* kIdentifyDarkText = "       ";
+constexpr uint8_t kIdentifyLevel = 10;
+
 }  // namespace
 
 // The outputs of one port and the arrays of their kind.
@@ -79,9 +105,15 @@ void COutputThread::WorkStep() {
     std::fill(std::begin(tokens_), std::end(tokens_), TokenRead());
     step_ = 1;
   }
+  if (context_.requests != nullptr && context_.requests->identify.Pending()) {
+    while (const std::optional<IdentifyRequest> request = context_.requests->identify.Take()) StartIdentify(*request);
+  }
+  const bool identifying = identifyCount_ != 0;  // in a register: no cost per device while none flashes
   for (size_t d = 0; d < kMaxDevices; ++d) {
     CDevice* device = context_.devices->device(d);
-    if (device != nullptr && IsConnected(*device)) DriveDevice(d);
+    if (device == nullptr || !IsConnected(*device)) continue;
+    if (identifying && IdentifyStep(d)) continue;
+    DriveDevice(d);
   }
 }
 
@@ -89,24 +121,109 @@ void COutputThread::DriveDevice(size_t d) {
   CDevice& device = Device(d);
   CardDriver* driver = context_.driver;
   for (size_t p = 0; p < device.portCount(); ++p) {
-    if (device.status.portPresent[p] == 0 || device.status.portIsInput[p] != 0) continue;
     const int port = static_cast<int>(p);
-    const uint8_t mode = device.status.portMode[p];
-    if (mode == 0) {
-      EvaluateDirectPort(d, p);
-      if (!TakeWritePending(device, p) || driver == nullptr) continue;
-      TakeWriteResult(device, driver->WriteDirectOutput(&device.identity, port,
-                                                        &device.directOutputStates[p * kDirectOutputsPerPort]));
-    } else if (mode == 1 && device.portConditions[p].appliedOverride == 1) {
-      UpdateDisplayPort(d, p);
-      if (!TakeWritePending(device, p) || driver == nullptr) continue;
-      TakeWriteResult(device, driver->WriteDisplayOutput(&device.identity, port, device.displayText[p].c_str(),
-                                                         device.displayAttribute[p]));
-    } else if (mode == 1) {
-      EvaluateMuxPort(d, p);
-      if (!TakeWritePending(device, p) || driver == nullptr) continue;
-      TakeWriteResult(device,
-                      driver->WriteMuxOutput(&device.identity, port, &device.muxOutputStates[p * kMuxOutputsPerPort]));
+    switch (UseOfPort(device, p)) {
+      case PortUse::kDirect:
+        EvaluateDirectPort(d, p);
+        if (!TakeWritePending(device, p) || driver == nullptr) continue;
+        TakeWriteResult(device, driver->WriteDirectOutput(&device.identity, port,
+                                                          &device.directOutputStates[p * kDirectOutputsPerPort]));
+        break;
+      case PortUse::kDisplay:
+        UpdateDisplayPort(d, p);
+        if (!TakeWritePending(device, p) || driver == nullptr) continue;
+        TakeWriteResult(device, driver->WriteDisplayOutput(&device.identity, port, device.displayText[p].c_str(),
+                                                           device.displayAttribute[p]));
+        break;
+      case PortUse::kMux:
+        EvaluateMuxPort(d, p);
+        if (!TakeWritePending(device, p) || driver == nullptr) continue;
+        TakeWriteResult(device,
+                        driver->WriteMuxOutput(&device.identity, port, &device.muxOutputStates[p * kMuxOutputsPerPort]));
+        break;
+      case PortUse::kNone:
+        break;
+    }
+  }
+}
+
+void COutputThread::StartIdentify(const IdentifyRequest& request) {
+  CDevice* device = context_.devices != nullptr ? context_.devices->device(request.slot) : nullptr;
+  if (device == nullptr || device != request.device || !IsConnected(*device)) return;
+  Identify& state = identify_[request.slot];
+  if (state.device == device) return;
+  if (state.device == nullptr) ++identifyCount_;
+  state.device = device;
+  state.started = clock().NowMs();
+  state.phase = Identify::kNoPhase;
+}
+
+bool COutputThread::IdentifyStep(size_t d) {
+  Identify& state = identify_[d];
+  if (state.device == nullptr) return false;
+  CDevice& device = Device(d);
+  if (state.device != &device) {  // the device went while the worker was paused
+    EndIdentify(d);
+    return false;
+  }
+  const uint32_t phase = (clock().NowMs() - state.started) / kIdentifyFlashMs;
+  if (phase >= 2 * kIdentifyFlashes) {
+    EndIdentify(d);
+    WriteAllPorts(device, PortWrite::kRestore);
+    return true;
+  }
+  if (phase != state.phase) {
+    state.phase = phase;
+    WriteAllPorts(device, phase % 2 == 0 ? PortWrite::kLit : PortWrite::kDark);
+  }
+  return true;
+}
+
+void COutputThread::EndIdentify(size_t d) {
+  identify_[d] = Identify();
+  --identifyCount_;
+}
+
+void COutputThread::WriteAllPorts(CDevice& device, PortWrite what) {
+  CardDriver* driver = context_.driver;
+  if (driver == nullptr) return;
+  const bool lit = what == PortWrite::kLit;
+  for (size_t p = 0; p < device.portCount(); ++p) {
+    const int port = static_cast<int>(p);
+    switch (UseOfPort(device, p)) {
+      case PortUse::kDirect: {
+        const uint32_t* words = &device.directOutputStates[p * kDirectOutputsPerPort];
+        if (what != PortWrite::kRestore) {
+          for (size_t i = 0; i < kDirectOutputsPerPort; ++i) flashWords_[i] = (words[i] & ~kLampBit) | (lit ? 1 : 0);
+          words = flashWords_;
+        }
+        TakeWriteResult(device, driver->WriteDirectOutput(&device.identity, port, words));
+        break;
+      }
+      case PortUse::kDisplay:
+        if (what == PortWrite::kRestore) {
+          TakeWriteResult(device, driver->WriteDisplayOutput(&device.identity, port, device.displayText[p].c_str(),
+                                                             device.displayAttribute[p]));
+        } else {
+          TakeWriteResult(device, driver->WriteDisplayOutput(&device.identity, port,
+                                                             lit ? kIdentifyLitText : kIdentifyDarkText,
+                                                             kIdentifyLevel));
+        }
+        break;
+      case PortUse::kMux: {
+        const uint32_t* words = &device.muxOutputStates[p * kMuxOutputsPerPort];
+        if (what != PortWrite::kRestore) {
+          constexpr uint32_t kLitBits = kLampBit | (kIdentifyLevel << kLevelShift);
+          for (size_t i = 0; i < kMuxOutputsPerPort; ++i) {
+            flashWords_[i] = lit ? (words[i] & ~(kLevelMask << kLevelShift)) | kLitBits : words[i] & ~kLampBit;
+          }
+          words = flashWords_;
+        }
+        TakeWriteResult(device, driver->WriteMuxOutput(&device.identity, port, words));
+        break;
+      }
+      case PortUse::kNone:
+        break;
     }
   }
 }

@@ -15,6 +15,13 @@
 // evaluated after the lock is released. Each token variable is read at most once per step, so
 // all lamps on one variable agree within a step.
 //
+// Identify: a card asked for by "Identify card" (engine/worker_requests.h; an empty queue costs
+// the step one atomic load) flashes all its lamps and displays: every lamp on (multiplexed ones
+// at level 10) and every display "8.8.8.8.8.8.8." for kIdentifyFlashMs, then everything dark for
+// as long, kIdentifyFlashes times. Meanwhile the card's lamps are not evaluated; at the end each
+// output port gets its words, text and level as they were before, and the card is driven as
+// usual from the next step on. A request for a card that is flashing already is dropped.
+//
 // Threads: everything here runs on the worker's thread, inside a work step. It copies the
 // settings records and item flags it reads under the device's settingsLock
 // (devices/settings_change.h), never across a call of the simulator, the offset map or the
@@ -31,12 +38,17 @@
 #include "devices/device.h"
 #include "engine/thread.h"
 #include "engine/worker_context.h"
+#include "engine/worker_requests.h"
 
 namespace pvex {
 
 // The two kinds of outputs.
 constexpr uint32_t kDirectOutputKind = 0;
 constexpr uint32_t kMuxOutputKind = 1;
+
+// Identify: each half of a flash (lit, then dark), and the number of flashes.
+constexpr uint32_t kIdentifyFlashMs = 300;
+constexpr uint32_t kIdentifyFlashes = 3;
 
 class COutputThread : public CThreadDerived {
  public:
@@ -59,6 +71,12 @@ class COutputThread : public CThreadDerived {
   // A display port: rebuilds displayText[p] and marks the port for writing when its text or
   // level changed. A port whose portIsMultiplexed is 0 is left alone.
   void UpdateDisplayPort(size_t d, size_t p);
+
+  // Starts flashing the request's device; nothing when another device (or none) is in its
+  // slot, when it is not connected or when it flashes already.
+  void StartIdentify(const IdentifyRequest& request);
+  // Whether the device in slot d is flashing.
+  bool Identifying(size_t d) const { return d < kMaxDevices && identify_[d].device != nullptr; }
 
  protected:
   const char* ThreadName() const override { return "DoOutputThread"; }
@@ -93,7 +111,22 @@ class COutputThread : public CThreadDerived {
     uint32_t lowBits = 0;
   };
 
+  // A card being identified: since when, and the half of a flash last written (kNoPhase: none).
+  struct Identify {
+    static constexpr uint32_t kNoPhase = UINT32_MAX;
+    const CDevice* device = nullptr;
+    uint32_t started = 0;
+    uint32_t phase = kNoPhase;
+  };
+
   CDevice& Device(size_t d);
+  // Flashes the device in slot d when it is being identified, and restores its ports at the
+  // end; false when it is not (it is then driven as usual).
+  bool IdentifyStep(size_t d);
+  void EndIdentify(size_t d);
+  // Writes every output port of the device: lit or dark, or (restore) as its words say.
+  enum class PortWrite : uint8_t { kLit, kDark, kRestore };
+  void WriteAllPorts(CDevice& device, PortWrite what);
   // The outputs of one port and the arrays of their kind.
   struct PortOutputs;
   template <bool kMultiplexed>
@@ -118,6 +151,9 @@ class COutputThread : public CThreadDerived {
   TokenRead tokens_[kCachedTokens];
   Lamp lamps_[kMuxOutputsPerPort];                     // the port being evaluated
   DisplayValue displayValues_[kDisplayValuesPerPort];  // the display port being updated, without texts
+  Identify identify_[kMaxDevices];
+  size_t identifyCount_ = 0;                 // the cards flashing
+  uint32_t flashWords_[kMuxOutputsPerPort];  // the words of the port being flashed
 };
 
 }  // namespace pvex

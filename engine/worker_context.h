@@ -11,6 +11,7 @@ class MediaPlayer;
 class OffsetMap;
 class Shell;
 class SimulatorHost;
+struct WorkerRequests;
 
 // What the workers reach: the device table and the ports of the platform. Owned by the
 // application object (production) or by a test fixture; every pointer outlives the workers.
@@ -25,6 +26,8 @@ struct WorkerContext {
   Keyboard* keyboard = nullptr;
   MediaPlayer* media = nullptr;
   Shell* shell = nullptr;
+  // The main thread's requests: tests of inputs, cards to identify (engine/worker_requests.h).
+  WorkerRequests* requests = nullptr;
 };
 
 }  // namespace pvex

@@ -31,6 +31,7 @@ CModuleApp::CModuleApp(ModuleServices services) : services_(std::move(services))
   context_.host = services_.host;
   context_.clock = services_.clock;
   context_.log = services_.log;
+  context_.requests = &workerRequests;
   // Both libraries are loaded at once by their relative names; a failure is only recorded.
   if (services_.driver == nullptr) driverLibrary.Load(services_.driverLibraryName);
   keyNameLibrary.Load(services_.keyNameLibraryName);

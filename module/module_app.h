@@ -24,6 +24,7 @@
 #include "engine/output_thread.h"
 #include "engine/send_keys_thread.h"
 #include "engine/worker_context.h"
+#include "engine/worker_requests.h"
 #include "module/module_ports.h"
 #include "simdata/key_name_library.h"
 
@@ -107,6 +108,8 @@ class CModuleApp final : public WorkerControl {
   std::unique_ptr<CSendKeysThread> sendKeysThread;
   DriverLibrary driverLibrary;
   KeyNameLibrary keyNameLibrary;
+  // The configuration window's requests to the workers, which reach them through their context.
+  WorkerRequests workerRequests;
 
   CardDriver& driver() { return services_.driver != nullptr ? *services_.driver : driverLibrary; }
   const ModuleServices& services() const { return services_; }

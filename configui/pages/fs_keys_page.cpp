@@ -88,6 +88,7 @@ void FsKeysPage::ShowItem() {
   }
   repeat_.Show(static_cast<int>(record.repeatRate), RepeatText(record.repeatRate));
   controls_.SetText(IDC_PAGE_NOTES, record.notes);
+  ShowTestButton();
 }
 
 bool FsKeysPage::FindStoredEvent(Side& side, const std::string& name) {
@@ -149,6 +150,9 @@ void FsKeysPage::OnControlEvent(int id, ControlEvent event) {
     case IDC_CLEAR_ALL:
       if (event == ControlEvent::kClicked) ClearAll();
       return;
+    case IDC_FS_KEYS_TEST:
+      if (event == ControlEvent::kClicked) Test();
+      return;
     default:
       return;
   }
@@ -173,6 +177,7 @@ void FsKeysPage::PickEvent(Side& side) {
   } else {
     ClearParameter(side);
   }
+  ShowTestButton();
 }
 
 void FsKeysPage::ParameterChanged(Side& side) {
@@ -195,6 +200,7 @@ void FsKeysPage::StoreFile(Side& side) {
   Store([&, path = controls_.Text(side.file)](CDevice& device, size_t index) {
     device.inputFsKeys[index].*side.filePath = path;
   });
+  ShowTestButton();
 }
 
 void FsKeysPage::ClearAll() {
@@ -226,6 +232,21 @@ void FsKeysPage::ClearAll() {
     r.repeatRate = FsKeysSettings().repeatRate;
     r.repeatEnabled = 0;
   });
+  ShowTestButton();
+}
+
+void FsKeysPage::ShowTestButton() {
+  const SelectedItem item = Selected();
+  bool sends = false;
+  if (item) {
+    const FsKeysSettings& record = item.device->inputFsKeys[item.index];
+    sends = record.pressEventId != 0 || record.releaseEventId != 0 || !record.pressFile.empty();
+  }
+  controls_.Enable(IDC_FS_KEYS_TEST, sends);
+}
+
+void FsKeysPage::Test() {
+  if (Selected() && !context_.TestSelectedInput(InputTestKind::kFsKeys)) controls_.Beep();
 }
 
 bool FsKeysPage::RecordIsSet() {

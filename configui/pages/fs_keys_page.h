@@ -3,7 +3,9 @@
 // The FS Keys page of an input (template 2025): the simulator event sent on press and on
 // release with its parameter, the repeat of the press event while the input stays on, and a
 // program or sound opened on each side. Events are chosen with the event picker and found
-// again by their stored names.
+// again by their stored names. "Test" asks the input worker to send the press event once, open
+// the press file and send the release event (PageContext::TestSelectedInput); it is enabled
+// while the input has an event or a press file.
 
 #include <array>
 #include <cstdint>
@@ -71,6 +73,9 @@ class FsKeysPage final : public ItemPage {
   // The "Repeat Rate:" rule: stores the check box's state and enables the repeat controls.
   void ApplyRepeatCheck();
   void ClearAll();
+  // Enables "Test" when the selected input has something to send.
+  void ShowTestButton();
+  void Test();
   Side* SideOf(int id);
 
   std::array<Side, 2> sides_;

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "configui/configui_ids.h"
+#include "engine/offset_actions.h"
 #include "widgets/digits.h"
 
 namespace pvex {
@@ -102,6 +103,7 @@ OffsetsPage::OffsetsPage(PageControls& controls, PageContext& context)
     controls_.SetSpinner(side.decrementSpin, side.decrement, kStepSpinner);
     controls_.Enable(side.address.id(), false);
   }
+  controls_.SetAnchors(IDC_OFFSETS_TEST, kAnchorRight | kAnchorBottom);  // beside "Clear All"
 }
 
 void OffsetsPage::ShowItem() {
@@ -114,6 +116,7 @@ void OffsetsPage::ShowItem() {
   controls_.SetText(IDC_PAGE_NOTES, record.notes);
   controls_.Enable(IDC_PAGE_NOTES, bool(item));
   controls_.Enable(IDC_CLEAR_ALL, bool(item));
+  ShowTestButton();
 }
 
 void OffsetsPage::ShowSide(Side& side, const OffsetSettings& record, bool enabled) {
@@ -162,12 +165,18 @@ void OffsetsPage::ShowAction(Side& side, uint8_t action) {
 
 void OffsetsPage::OnControlEvent(int id, ControlEvent event) {
   for (Side& side : sides_) {
-    if (OnSideEvent(side, id, event)) return;
+    if (OnSideEvent(side, id, event)) {
+      ShowTestButton();
+      return;
+    }
   }
   if (id == IDC_PAGE_NOTES && event == ControlEvent::kTextChanged) {
     StoreNotes(&CDevice::inputOffsets);
   } else if (id == IDC_CLEAR_ALL && event == ControlEvent::kClicked) {
     ClearAll();
+    ShowTestButton();
+  } else if (id == IDC_OFFSETS_TEST && event == ControlEvent::kClicked) {
+    Test();
   }
 }
 
@@ -223,6 +232,21 @@ void OffsetsPage::ClearAll() {
   }
   controls_.SetText(IDC_PAGE_NOTES, std::string());
   Store([](CDevice& device, size_t index) { device.inputOffsets[index].Reset(); });
+}
+
+void OffsetsPage::ShowTestButton() {
+  const SelectedItem item = Selected();
+  bool acts = false;
+  if (item) {
+    const OffsetSettings& record = item.device->inputOffsets[item.index];
+    acts = OffsetActionActs(record.pressOffset, record.pressSize) ||
+           OffsetActionActs(record.releaseOffset, record.releaseSize);
+  }
+  controls_.Enable(IDC_OFFSETS_TEST, acts);
+}
+
+void OffsetsPage::Test() {
+  if (Selected() && !context_.TestSelectedInput(InputTestKind::kOffsets)) controls_.Beep();
 }
 
 bool OffsetsPage::RecordIsSet() {

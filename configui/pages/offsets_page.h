@@ -3,7 +3,9 @@
 // The Offsets page of an input (template 2125): on press and on release, an offset of the
 // simulator's data changed by one action: a bit mask (AND or OR), a value set, an increment or
 // a decrement. Each side's radio buttons choose the action and enable its controls (the side's
-// control group holds them all).
+// control group holds them all). "Test" asks the input worker to apply the press action, then
+// the release action (PageContext::TestSelectedInput); it is enabled while either side's action
+// would read and write an offset.
 
 #include <array>
 #include <cstdint>
@@ -56,6 +58,9 @@ class OffsetsPage final : public ItemPage {
   void ShowAction(Side& side, uint8_t action);
   bool OnSideEvent(Side& side, int id, ControlEvent event);
   void ClearAll();
+  // Enables "Test" when the selected input's offset actions would do something.
+  void ShowTestButton();
+  void Test();
 
   std::array<Side, 2> sides_;
 };

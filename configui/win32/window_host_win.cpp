@@ -14,6 +14,7 @@ int OwnedMessageBoxes::Show(const std::string& text, const std::string& caption,
 
 DeviceTable& ModuleWindowHost::table() { return app_.deviceTable; }
 WorkerControl& ModuleWindowHost::workers() { return app_; }
+WorkerRequests& ModuleWindowHost::workerRequests() { return app_.workerRequests; }
 SettingsStore& ModuleWindowHost::settings() { return *app_.services().settings; }
 
 Clock& ModuleWindowHost::clock() {

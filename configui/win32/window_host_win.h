@@ -41,6 +41,7 @@ class ModuleWindowHost final : public ConfigWindowHost {
 
   DeviceTable& table() override;
   WorkerControl& workers() override;
+  WorkerRequests& workerRequests() override;
   SettingsStore& settings() override;
   MessageBoxes& boxes() override { return boxes_; }
   Clock& clock() override;

@@ -18,6 +18,7 @@
 #include "configui/ui_ports.h"
 #include "devices/device_table.h"
 #include "devices/worker_control.h"
+#include "engine/worker_requests.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_keyboard_hook.h"
 #include "tests/support/fake_tree_view.h"
@@ -130,6 +131,7 @@ class FakeConfigHost final : public ConfigWindowHost, public WorkerControl {
  public:
   DeviceTable& table() override { return deviceTable; }
   WorkerControl& workers() override { return *this; }
+  WorkerRequests& workerRequests() override { return requests; }
   SettingsStore& settings() override { return settingsStore; }
   MessageBoxes& boxes() override { return messageBoxes; }
   Clock& clock() override { return fakeClock; }
@@ -166,6 +168,7 @@ class FakeConfigHost final : public ConfigWindowHost, public WorkerControl {
   MemorySettings settingsStore;
   RecordingMessageBoxes messageBoxes;
   FakeClock fakeClock;
+  WorkerRequests requests;
   CConfigWindow* window = nullptr;
   std::function<void()> onRefresh;
   std::function<void()> onSave;  // runs while the configuration is saved

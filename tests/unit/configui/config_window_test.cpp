@@ -202,7 +202,7 @@ TEST_F(ConfigWindowTest, DeviceToolsOffersTheEntriesOfTheItemKind) {
     TreeItem item;
     std::vector<uint32_t> enabled;
   } cases[] = {
-      {panel_->deviceTreeItem, {ID_CLEAR_DEVICE_SETTINGS, ID_TRANSFER_SETTINGS, ID_REMOVE_DEVICE}},
+      {panel_->deviceTreeItem, {ID_CLEAR_DEVICE_SETTINGS, ID_TRANSFER_SETTINGS, ID_REMOVE_DEVICE, ID_IDENTIFY_CARD}},
       {spare_->deviceTreeItem, {ID_TRANSFER_SETTINGS, ID_REMOVE_DEVICE}},
       {InputItem(0), {ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS}},
       {MuxItem(0), {ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS}},
@@ -210,7 +210,7 @@ TEST_F(ConfigWindowTest, DeviceToolsOffersTheEntriesOfTheItemKind) {
       {w_.window.tree().applicationSettingsItem(), {}},
   };
   const std::vector<uint32_t> itemEntries = {ID_CLEAR_DEVICE_SETTINGS, ID_TRANSFER_SETTINGS, ID_REMOVE_DEVICE,
-                                             ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS};
+                                             ID_DISABLE_ITEM, ID_CLEAR_ITEM_SETTINGS, ID_IDENTIFY_CARD};
   for (const Case& c : cases) {
     w_.window.OnTreeRightClick(c.item, true);
     for (uint32_t command : always) EXPECT_TRUE(w_.frame.MenuEnables(command)) << command;
@@ -227,6 +227,25 @@ TEST_F(ConfigWindowTest, DeviceToolsOffersTheEntriesOfTheItemKind) {
   panel_->inputHardwareEnabled[1] = 0;
   w_.window.OnTreeRightClick(InputItem(1), true);
   EXPECT_TRUE(w_.frame.MenuChecks(ID_DISABLE_ITEM));
+}
+
+// "Identify card" asks the output worker to flash a connected card; a full queue beeps.
+TEST_F(ConfigWindowTest, IdentifyCardAsksTheOutputWorkerForAConnectedCard) {
+  w_.window.OnShown();
+  w_.frame.menuChoice = ID_IDENTIFY_CARD;
+  w_.window.OnTreeRightClick(spare_->deviceTreeItem, true);  // not connected: nothing asked
+  EXPECT_FALSE(w_.host.requests.identify.Pending());
+  w_.window.OnTreeRightClick(panel_->deviceTreeItem, true);
+  const std::optional<IdentifyRequest> request = w_.host.requests.identify.Take();
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->slot, 0u);
+  EXPECT_EQ(request->device, panel_);
+  EXPECT_TRUE(calls().empty());  // the workers run on
+
+  for (size_t i = 0; i < WorkerRequests::kCapacity; ++i) w_.window.OnTreeRightClick(panel_->deviceTreeItem, true);
+  EXPECT_EQ(w_.frame.beeps, 0);
+  w_.window.OnTreeRightClick(panel_->deviceTreeItem, true);
+  EXPECT_EQ(w_.frame.beeps, 1);
 }
 
 TEST_F(ConfigWindowTest, DoubleClickTogglesDisabledOnTheSelectedItemOnly) {

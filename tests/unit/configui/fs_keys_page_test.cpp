@@ -2,6 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/input_thread.h"
+#include "platform/clock.h"
+#include "platform/native_thread.h"
+#include "tests/support/recording_log.h"
+#include "tests/support/thread_noting_host.h"
+#include "tests/support/wait_until.h"
 #include "tests/unit/configui/item_page_fixture.h"
 
 namespace pvex::testing {
@@ -17,13 +23,14 @@ constexpr int kPressLimits = IDC_FS_KEYS_PRESS_LIMITS;
 constexpr int kRepeat = IDC_FS_KEYS_REPEAT;
 constexpr int kRepeatSlider = IDC_FS_KEYS_REPEAT_SLIDER;
 constexpr int kRepeatRate = IDC_FS_KEYS_REPEAT_RATE;
+constexpr int kTest = IDC_FS_KEYS_TEST;
 
 size_t IndexOf(const char* name) { return static_cast<size_t>(EventIndexByName(name)); }
 
 class FsKeysPageTest : public ItemPageTest {
  protected:
   FsKeysPageTest() {
-    c_.DeclareAll(Kind::kButton, kPressPick, kReleasePick, IDC_FS_KEYS_PRESS_BROWSE, IDC_FS_KEYS_RELEASE_BROWSE);
+    c_.DeclareAll(Kind::kButton, kPressPick, kReleasePick, IDC_FS_KEYS_PRESS_BROWSE, IDC_FS_KEYS_RELEASE_BROWSE, kTest);
     c_.DeclareAll(Kind::kEdit, IDC_FS_KEYS_PRESS_FILE, IDC_FS_KEYS_RELEASE_FILE);
     c_.Declare(kRepeat, Kind::kCheckBox);
     c_.Declare(kRepeatSlider, Kind::kSlider);
@@ -214,6 +221,69 @@ TEST_F(FsKeysPageTest, WithNothingSelectedTheGroupIsDisabled) {
   c_.Paste(kRepeatRate, "300");
   EXPECT_TRUE(w_.pickers.asked.empty());
   for (const FsKeysSettings& keys : card_->inputFsKeys) EXPECT_FALSE(keys.IsSet());
+}
+
+// "Test" is enabled while the input has an event or a press file to send, and asks for a test of
+// the selected input.
+TEST_F(FsKeysPageTest, TestIsEnabledWhileThereIsSomethingToSend) {
+  SelectInput(5);
+  EXPECT_FALSE(c_.IsEnabled(kTest));
+  Pick(kReleasePick, IndexOf("AP_MASTER"));
+  EXPECT_TRUE(c_.IsEnabled(kTest));
+  c_.Click(IDC_CLEAR_ALL);
+  EXPECT_FALSE(c_.IsEnabled(kTest));
+  c_.Type(IDC_FS_KEYS_RELEASE_FILE, "C:\\sounds\\off.wav");  // opened by a release, not by a test
+  EXPECT_FALSE(c_.IsEnabled(kTest));
+  c_.Type(IDC_FS_KEYS_PRESS_FILE, "C:\\sounds\\on.wav");
+  EXPECT_TRUE(c_.IsEnabled(kTest));
+  const std::optional<InputTestRequest> request = ClickTest(kTest);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->slot, 0u);
+  EXPECT_EQ(request->device, card_);
+  EXPECT_EQ(request->line, 5u);
+  EXPECT_EQ(request->kind, InputTestKind::kFsKeys);
+
+  // Another input shows its own state; a full queue beeps.
+  card_->inputFsKeys[6].pressEventId = 0x1002C;
+  SelectInput(6);
+  EXPECT_TRUE(c_.IsEnabled(kTest));
+  for (size_t i = 0; i <= WorkerRequests::kCapacity; ++i) c_.Click(kTest);
+  EXPECT_EQ(c_.beeps, 1);
+  SelectInput(7);
+  EXPECT_FALSE(c_.IsEnabled(kTest));
+}
+
+// Clicked on the page, a test runs on the input worker's thread: the press event once (the
+// line's multiplier does not apply), then the release event.
+TEST_F(FsKeysPageTest, ATestsEventsComeFromTheInputWorkersThread) {
+  ThreadNotingHost host;
+  RecordingLog log;
+  WorkerContext context;
+  context.devices = &w_.host.deviceTable;
+  context.host = &host;
+  context.clock = &SystemClock();
+  context.log = &log;
+  context.requests = &w_.host.requests;
+  card_->inputConditions[5].multiplier = 4;
+  card_->inputFsKeys[5].pressEventId = 0x1002C;
+  card_->inputFsKeys[5].pressParameter = 1;
+  card_->inputFsKeys[5].releaseEventId = 0x1002C;
+  SelectInput(5);
+
+  CInputThread input(nullptr, 0, context);
+  input.Start();
+  input.Run();
+  const uint32_t inputThread = input.threadId();
+  c_.Click(kTest);
+  EXPECT_TRUE(WaitUntil([&] { return host.recorded.events().size() >= 2; }));
+  uint32_t exitCode = 0;
+  EXPECT_TRUE(input.Stop(&exitCode, -1));
+
+  using Event = RecordingHost::SentEvent;
+  EXPECT_EQ(host.recorded.events(), (std::vector<Event>{{0x1002C, 1}, {0x1002C, 0}}));
+  EXPECT_EQ(host.threads(), (std::vector<uint32_t>{inputThread, inputThread}));
+  EXPECT_NE(inputThread, CurrentThreadId());
+  EXPECT_TRUE(log.entries().empty());
 }
 
 TEST(ScaledParameterTest, TheEventsFactorsAreTruncatedAndTheQuotientTowardZero) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "configui/configui_ids.h"
@@ -54,6 +55,11 @@ class ItemPageTest : public ::testing::Test {
   }
 
   const std::vector<RecordingMessageBoxes::Box>& boxes() { return w_.host.messageBoxes.boxes; }
+  // Clicks a page's "Test" and takes the test it asked the input worker for, if any.
+  std::optional<InputTestRequest> ClickTest(int button) {
+    c_.Click(button);
+    return w_.host.requests.inputTests.Take();
+  }
 
   FakeWindow w_;
   FakePageControls c_;

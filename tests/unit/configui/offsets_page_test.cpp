@@ -171,5 +171,30 @@ TEST_F(OffsetsPageTest, WithNothingSelectedBothGroupsAreDisabled) {
   EXPECT_EQ(c_.Text(IDC_OFFSETS_RELEASE_OFFSET), "0x0");
 }
 
+// "Test" is enabled while a side's action would read and write an offset (a non-zero offset of
+// 1, 2, 4 or 8 bytes), and asks for a test of the selected input.
+TEST_F(OffsetsPageTest, TestIsEnabledWhileAnActionWouldChangeAnOffset) {
+  c_.Declare(IDC_OFFSETS_TEST, Kind::kButton);
+  SelectInput(1);
+  EXPECT_FALSE(c_.IsEnabled(IDC_OFFSETS_TEST));
+  c_.Type(IDC_OFFSETS_RELEASE_OFFSET, "0x3290");
+  EXPECT_TRUE(c_.IsEnabled(IDC_OFFSETS_TEST));
+  const std::optional<InputTestRequest> request = ClickTest(IDC_OFFSETS_TEST);
+  ASSERT_TRUE(request);
+  EXPECT_EQ(request->device, card_);
+  EXPECT_EQ(request->line, 1u);
+  EXPECT_EQ(request->kind, InputTestKind::kOffsets);
+  c_.Click(IDC_CLEAR_ALL);
+  EXPECT_FALSE(c_.IsEnabled(IDC_OFFSETS_TEST));
+
+  // A size no action has, from a file: nothing would be written.
+  card_->inputOffsets[2].pressOffset = 0x0BC0;
+  card_->inputOffsets[2].pressSize = 3;
+  SelectInput(2);
+  EXPECT_FALSE(c_.IsEnabled(IDC_OFFSETS_TEST));
+  c_.Choose(IDC_OFFSETS_PRESS_SIZE, 1);  // 2 bytes
+  EXPECT_TRUE(c_.IsEnabled(IDC_OFFSETS_TEST));
+}
+
 }  // namespace
 }  // namespace pvex::testing

@@ -10,11 +10,15 @@
 #include "devices/device.h"
 #include "devices/device_table.h"
 #include "devices/settings_change.h"
+#include "engine/worker_requests.h"
 #include "simdata/offset_map.h"
 #include "tests/support/fake_clock.h"
 #include "tests/support/fake_driver.h"
 #include "tests/support/recording_host.h"
 #include "tests/support/recording_log.h"
+#include "tests/support/recording_media.h"
+#include "tests/support/recording_shell.h"
+#include "tests/support/temp_folder.h"
 #include "tests/support/test_devices.h"
 
 namespace pvex {
@@ -379,6 +383,55 @@ TEST_F(InputThreadTest, SettingsChangedWhileRunningTakeEffect) {
   ChangeSettings(device, [&] { device.inputFsKeys[1].repeatEnabled = 0; });
   for (int pass = 0; pass < 10; ++pass) Pass();
   EXPECT_EQ(Presses(), 2u);
+}
+
+// "Test" on a page: the line's actions once, whatever its tabs, multiplier and states say; the
+// press file is opened, the release file is not; the line's states and repeat timing stay.
+TEST_F(InputThreadTest, ARequestedTestPerformsTheLinesActionsOnce) {
+  testing::TempFolder folder("pvex_input_test");
+  testing::RecordingMedia media;
+  testing::RecordingShell shell;
+  WorkerRequests requests;
+  context_.media = &media;
+  context_.shell = &shell;
+  context_.requests = &requests;
+  worker_ = std::make_unique<CInputThread>(nullptr, 0, context_);  // with the sound ports
+
+  CDevice& device = AddDevice(0, "Panel");
+  Configure(device, 2, /*tabs=*/0);
+  device.inputConditions[2].multiplier = 4;
+  device.inputConditions[2].fastRotaryThreshold = 255;
+  FsKeysSettings& keys = device.inputFsKeys[2];
+  keys.pressFile = folder.File("checklist.txt");
+  keys.releaseFile = folder.File("after.txt");
+  keys.repeatEnabled = 1;
+  offsets_.values[kOffset] = 7;
+
+  ASSERT_TRUE(requests.inputTests.Post({0, &device, 2, InputTestKind::kFsKeys}));
+  ASSERT_TRUE(requests.inputTests.Post({0, &device, 2, InputTestKind::kOffsets}));
+  Pass();
+  EXPECT_FALSE(requests.inputTests.Pending());
+  EXPECT_EQ(host_.events(), (std::vector<Event>{{kPressId, 1}, {kReleaseId, 0}}));
+  ASSERT_EQ(shell.opened().size(), 1u);
+  EXPECT_EQ(shell.opened()[0].target, keys.pressFile);
+  // The increment on press, the decrement on release.
+  ASSERT_EQ(offsets_.writes.size(), 2u);
+  EXPECT_EQ(offsets_.writes[0].value, 8u);
+  EXPECT_EQ(offsets_.writes[1].value, 7u);
+  EXPECT_EQ(device.inputPreviousState[2], 0);
+  EXPECT_EQ(device.inputChangeTime[2], 0u);
+  EXPECT_EQ(keys.lastRepeatTime, 0u);
+
+  // Another device in the slot, an empty slot, a line the card does not have: nothing.
+  CDevice& other = AddDevice(1, "Other");
+  Configure(other, 2, /*tabs=*/0);
+  host_.ClearRecords();
+  ASSERT_TRUE(requests.inputTests.Post({0, &other, 2, InputTestKind::kFsKeys}));
+  ASSERT_TRUE(requests.inputTests.Post({3, &device, 2, InputTestKind::kFsKeys}));
+  ASSERT_TRUE(requests.inputTests.Post({0, &device, 8, InputTestKind::kFsKeys}));
+  Pass();
+  EXPECT_TRUE(host_.events().empty());
+  EXPECT_FALSE(requests.inputTests.Pending());
 }
 
 }  // namespace

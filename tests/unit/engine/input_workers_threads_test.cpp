@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <memory>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -19,38 +18,13 @@
 #include "tests/support/recording_keyboard.h"
 #include "tests/support/recording_log.h"
 #include "tests/support/test_devices.h"
+#include "tests/support/thread_noting_host.h"
 #include "tests/support/wait_until.h"
 
 namespace pvex {
 namespace {
 
 using Event = testing::RecordingHost::SentEvent;
-
-// Records the thread of every event beside the recording host's own record.
-class ThreadNotingHost final : public SimulatorHost {
- public:
-  void SendEvent(uint32_t eventId, uint32_t parameter) override {
-    {
-      std::lock_guard<std::mutex> guard(mutex_);
-      threads_.push_back(CurrentThreadId());
-    }
-    recorded.SendEvent(eventId, parameter);
-  }
-  void ReadVariable(VariableRecord* record) override { recorded.ReadVariable(record); }
-  uint8_t* GlobalBase() override { return nullptr; }
-  uint8_t* FlightBase() override { return nullptr; }
-
-  std::vector<uint32_t> threads() const {
-    std::lock_guard<std::mutex> guard(mutex_);
-    return threads_;
-  }
-
-  testing::RecordingHost recorded;
-
- private:
-  mutable std::mutex mutex_;  // Guards threads_.
-  std::vector<uint32_t> threads_;
-};
 
 TEST(InputWorkersThreadsTest, AToggledInputSendsItsEventsAndKeysFromTheWorkers) {
   DeviceTable table;
@@ -65,7 +39,7 @@ TEST(InputWorkersThreadsTest, AToggledInputSendsItsEventsAndKeysFromTheWorkers) 
   device.inputSendKeys[1].releaseMacro[0].key = 'B';
 
   testing::FakeCardDriver driver;
-  ThreadNotingHost host;
+  testing::ThreadNotingHost host;
   testing::RecordingKeyboard keyboard(&SystemClock());
   testing::RecordingLog log;
   WorkerContext context;

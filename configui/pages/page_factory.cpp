@@ -2,6 +2,7 @@
 
 #include "configui/configui_ids.h"
 #include "configui/pages/application_settings_page.h"
+#include "configui/pages/displays_page.h"
 #include "configui/pages/fs_keys_page.h"
 #include "configui/pages/input_conditions_page.h"
 #include "configui/pages/notes_page.h"
@@ -34,6 +35,8 @@ std::unique_ptr<Page> MakePage(int templateId, PageSetId set, PageControls& cont
       return std::make_unique<TokenOutputPage>(set, controls, context);
     case IDD_OFFSET_OUTPUT_PAGE:
       return std::make_unique<OffsetOutputPage>(set, controls, context);
+    case IDD_DISPLAYS_PAGE:
+      return std::make_unique<DisplaysPage>(controls, context);
     default:
       return std::make_unique<PlaceholderPage>();
   }

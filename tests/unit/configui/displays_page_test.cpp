@@ -82,6 +82,8 @@ TEST_F(DisplaysPageTest, TheGridIsSetUpInItsGroupBox) {
   EXPECT_EQ(colours.plain, (GridRgb{0xDC, 0xDC, 0xDC}));
   EXPECT_EQ(c_.control(kGrid).frame, IDC_DISPLAYS_GROUP);
   EXPECT_EQ(c_.control(kGrid).insets, (LayoutRect{5, 10, 30, 5}));
+  EXPECT_EQ(c_.control(kGrid).anchors, kAnchorLeft | kAnchorTop | kAnchorRight);
+  EXPECT_EQ(c_.control(kAdd).anchors, kAnchorTop | kAnchorRight);
   EXPECT_EQ(c_.icons[kAdd], ButtonIcon::kAddRow);
   EXPECT_EQ(c_.icons[kDelete], ButtonIcon::kDeleteRow);
 }

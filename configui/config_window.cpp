@@ -91,6 +91,7 @@ void CConfigWindow::OnModuleStop() { OnHidden(); }
 void CConfigWindow::OnTimer() {
   if (busy_) return;
   liveView_.Tick(host_.table(), options_, host_.clock().NowMs());
+  if (PageSet* shown = pageSets_.Find(selection_.shownPageSet())) shown->Tick();
   if (std::optional<PressedInput> pressed = pressToSelect_.Check(host_.table())) SelectPressedInput(*pressed);
 }
 

@@ -24,6 +24,9 @@ class Page {
   // The tree selection is about to change, or the window closes: momentary states end
   // (key recording, lamp test toggles).
   virtual void OnLeaveItem() {}
+  // The window's timer ticked while the page's set is shown: pages that show live states
+  // refresh them here. Runs on the window's thread; it must stay cheap.
+  virtual void OnTick() {}
 };
 
 }  // namespace pvex

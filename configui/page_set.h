@@ -29,6 +29,9 @@ class PageSet {
   void LeaveItem() {
     for (auto& page : pages_) page->OnLeaveItem();
   }
+  void Tick() {
+    for (auto& page : pages_) page->OnTick();
+  }
   void SetShown(bool shown) {
     for (auto& page : pages_) page->OnShown(shown);
   }

@@ -340,4 +340,10 @@ bool CDevice::SetSettingsOfItem(size_t index, const ItemSettings& settings) {
 
 void CDevice::MarkSettingsChanged() { settingsVersion.store(NextSettingsVersion(), std::memory_order_release); }
 
+std::string CDevice::ShownDisplayText(size_t p) const {
+  if (p >= kMaxPorts) return {};
+  std::lock_guard<std::mutex> guard(settingsLock);
+  return displayShownText[p];
+}
+
 }  // namespace pvex

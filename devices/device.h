@@ -161,6 +161,10 @@ class CDevice {
   uint8_t displayAttribute[kMaxPorts];  // the level last handed to WriteDisplayOutput
   std::string displayText[kMaxPorts];
   std::string displayLastText[kMaxPorts];
+  // The text the output worker last handed to WriteDisplayOutput in its normal pass (not the
+  // identification flashes): what the port's displays show, for the window's live preview.
+  // Guarded by settingsLock; read it with ShownDisplayText.
+  std::string displayShownText[kMaxPorts];
   TreeItemHandle portDisplayTreeItems[kMaxPorts];
   uint32_t portIsMultiplexed[kMaxPorts];
   OutputNotes portNotes[kMaxPorts];
@@ -170,6 +174,8 @@ class CDevice {
   // Guards the settings records and the item flags while the workers run: held by
   // ChangeSettings (main thread) and by a worker while it copies what it reads of them.
   mutable std::mutex settingsLock;
+  // A copy of displayShownText[p] taken under settingsLock; empty for a port out of range.
+  std::string ShownDisplayText(size_t p) const;
   // Takes a new value (NextSettingsVersion) whenever the settings change: from ChangeSettings
   // and from the settings operations above. A worker that keeps a view of the settings rebuilds
   // it when this differs from the value it was built at.

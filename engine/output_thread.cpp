@@ -134,6 +134,7 @@ void COutputThread::DriveDevice(size_t d) {
         if (!TakeWritePending(device, p) || driver == nullptr) continue;
         TakeWriteResult(device, driver->WriteDisplayOutput(&device.identity, port, device.displayText[p].c_str(),
                                                            device.displayAttribute[p]));
+        PublishShownDisplayText(device, p);
         break;
       case PortUse::kMux:
         EvaluateMuxPort(d, p);
@@ -507,6 +508,11 @@ void COutputThread::FormatDisplays(CDevice& device, size_t p, size_t count) {
     if (faulted) break;
     device.displayText[p] += FormatDisplayValue(x, value);
   }
+}
+
+void COutputThread::PublishShownDisplayText(CDevice& device, size_t p) {
+  std::lock_guard<std::mutex> guard(device.settingsLock);
+  device.displayShownText[p] = device.displayText[p];
 }
 
 CDevice& COutputThread::Device(size_t d) { return *context_.devices->device(d); }

@@ -139,6 +139,8 @@ class COutputThread : public CThreadDerived {
   // Appends the first `count` copied display values of the port to displayText[p], up to the
   // first read that faults.
   void FormatDisplays(CDevice& device, size_t p, size_t count);
+  // Copies the text just written to port p where the window's preview reads it.
+  void PublishShownDisplayText(CDevice& device, size_t p);
   // The variable's read in this step, or null when it was not read yet.
   const TokenRead* TokenReadInThisStep(uint32_t tokenId) const;
   // Reads a token variable, at most once per step.

@@ -9,6 +9,7 @@
 #include "module/win32/module_instance_win.h"
 #include "platform/system_error.h"
 #include "widgets/win32/grid.h"
+#include "widgets/win32/seven_segment_view.h"
 
 namespace pvex {
 
@@ -24,6 +25,7 @@ ConfigWindowDialog::~ConfigWindowDialog() {
   logic_.reset();
   keyboardHook_.Remove();
   UnregisterGridClass(ModuleInstance());
+  UnregisterSevenSegmentClass(ModuleInstance());
 }
 
 void ConfigWindowDialog::OnModuleStop() {
@@ -36,6 +38,7 @@ bool ConfigWindowDialog::Create(std::string* errorText) {
                                                      ICC_UPDOWN_CLASS | ICC_LISTVIEW_CLASSES};
   InitCommonControlsEx(&controls);
   RegisterGridClass(ModuleInstance());  // the key macro editor's grids are made with the pages
+  RegisterSevenSegmentClass(ModuleInstance());  // the display page's preview
   dialog_ = CreateDialogParamA(ModuleInstance(), MAKEINTRESOURCEA(IDD_CONFIG_WINDOW), nullptr, Procedure,
                                reinterpret_cast<LPARAM>(this));
   if (dialog_ == nullptr) {

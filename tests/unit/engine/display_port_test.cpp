@@ -61,6 +61,7 @@ TEST_F(DisplayPortTest, TextAndLevelAreWrittenWhenTheyChange) {
   EXPECT_EQ(write.port, 0);
   EXPECT_EQ(write.text, " 123.45");
   EXPECT_EQ(write.level, 7);
+  EXPECT_EQ(device.ShownDisplayText(0), " 123.45");  // what the window's preview reads
 
   Step();
   EXPECT_EQ(WriteCount(), 0u);
@@ -79,6 +80,7 @@ TEST_F(DisplayPortTest, LampTestShowsEightsUntilSwitchedOff) {
   device.portConditions[0].lampTest = 1;
   device.portConditions[0].executeTabs = 3;
   EXPECT_EQ(StepAndTakeDisplayWrite().text, "8888888");
+  EXPECT_EQ(device.ShownDisplayText(0), "8888888");
   Step();
   EXPECT_EQ(WriteCount(), 0u);
   device.portConditions[0].lampTest = 0;
@@ -160,6 +162,7 @@ TEST_F(DisplayPortTest, SwitchingTheDisplayModeOffWritesAnEmptyTextOnce) {
   EXPECT_EQ(StepAndTakeDisplayWrite().text, " 123.45");
   device.portConditions[0].overrideSegments = 0;
   EXPECT_EQ(StepAndTakeDisplayWrite().text, "");
+  EXPECT_EQ(device.ShownDisplayText(0), "");
   EXPECT_EQ(device.portConditions[0].appliedOverride, 0);
   device.muxOutputConditions[0].lampTest = 1;
   Step();

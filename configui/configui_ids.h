@@ -218,3 +218,5 @@
 #define IDC_DISPLAYS_GRID 2050
 #define IDC_DISPLAYS_ADD 1014
 #define IDC_DISPLAYS_DELETE 1012
+// The live preview of what the port's displays show (a "PvexSegments" window).
+#define IDC_DISPLAYS_PREVIEW 2307

@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <numeric>
 #include <optional>
+#include <string>
+#include <utility>
 
 #include "configui/configui_ids.h"
 #include "configui/pages/display_entries.h"
@@ -137,6 +139,7 @@ void DisplaysPage::ShowItem() {
   ShowTitleAndStatus();
   const SelectedItem item = Selected();
   for (int id : {IDC_PAGE_NOTES, IDC_CLEAR_ALL}) controls_.Enable(id, bool(item));
+  OnTick();  // the preview of this port at once, not at the next tick
   ShowEmptyGrid();
   controls_.SetText(IDC_PAGE_NOTES, std::string());
   if (!item) return;
@@ -151,6 +154,14 @@ void DisplaysPage::ShowItem() {
   controls_.Enable(IDC_DISPLAYS_ADD, static_cast<int>(rowEntries_.size()) < kMaxDisplayRows);
   Grid().AutoSizeColumns();
   controls_.SetText(IDC_PAGE_NOTES, displays.notes);
+}
+
+void DisplaysPage::OnTick() {
+  const SelectedItem item = Selected();
+  std::string text = item ? item.device->ShownDisplayText(item.index) : std::string();
+  if (previewText_ == text) return;  // unchanged: no redraw
+  controls_.SetText(IDC_DISPLAYS_PREVIEW, text);
+  previewText_ = std::move(text);
 }
 
 void DisplaysPage::ShowEmptyGrid() {

@@ -13,6 +13,10 @@
 // each row shows. Every write the grid makes first closes the entries up in row order
 // (display_entries.h), so that the rows the user edits are the entries the card drives.
 // The current row, which "-" removes, is the grid's focused row.
+//
+// Beside the grid, a preview shows the text the output worker last wrote to the port's displays,
+// refreshed on the window's timer: the user sees what factor, constant, grouping and digits do
+// while editing, without the page ever reading the simulator.
 
 #include <cstddef>
 #include <cstdint>
@@ -53,6 +57,7 @@ class DisplaysPage final : public ItemPage, private GridListener {
   void ShowItem() override;
   void OnControlEvent(int id, ControlEvent event) override;
   bool RecordIsSet() override;
+  void OnTick() override;
 
   // The entry each display row shows, row 1's first.
   const std::vector<size_t>& rowEntries() const { return rowEntries_; }
@@ -87,6 +92,7 @@ class DisplaysPage final : public ItemPage, private GridListener {
   void RowsShowEntriesInOrder();
 
   std::vector<size_t> rowEntries_;
+  std::optional<std::string> previewText_;  // what the preview shows; none until it is first set
 };
 
 }  // namespace pvex

@@ -32,6 +32,7 @@ class DisplaysPageTest : public OutputPageTest {
  protected:
   DisplaysPageTest() {
     c_.DeclareAll(Kind::kButton, kAdd, kDelete);
+    c_.DeclareAll(Kind::kStatic, IDC_DISPLAYS_PREVIEW);
     MakePageOf(IDD_DISPLAYS_PAGE, PageSetId::kDisplay);
   }
   DisplaysPage& page() { return static_cast<DisplaysPage&>(*page_); }
@@ -335,6 +336,19 @@ TEST_F(DisplaysPageTest, WithNothingSelectedNothingIsStored) {
   EXPECT_EQ(grid().RowCount(), 1);
   EXPECT_TRUE(w_.pickers.asked.empty());
   EXPECT_FALSE(record().IsSet());
+}
+
+TEST_F(DisplaysPageTest, ThePreviewShowsWhatTheOutputWorkerLastWroteToThePort) {
+  card_->displayShownText[kPort] = " 123.45";
+  SelectWith({{0, Value(1, "AIRSPEED")}});
+  EXPECT_EQ(c_.Text(IDC_DISPLAYS_PREVIEW), " 123.45");  // at once, not at the next tick
+  card_->displayShownText[kPort] = "8888888";
+  w_.window.OnTimer();
+  EXPECT_EQ(c_.Text(IDC_DISPLAYS_PREVIEW), "8888888");
+  SelectOutput(PageSetId::kMuxOutput, kMuxOutput);  // the display set is hidden: no more ticks
+  card_->displayShownText[kPort] = "1";
+  w_.window.OnTimer();
+  EXPECT_EQ(c_.Text(IDC_DISPLAYS_PREVIEW), "8888888");
 }
 
 TEST(DisplayEntriesTest, CloseUpMovesTheRowsEntriesFirstAndLosesNone) {

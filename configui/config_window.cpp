@@ -52,6 +52,7 @@ void CConfigWindow::OnCreate() {
 }
 
 void CConfigWindow::RebuildTree() {
+  EndExpansion();
   frame_.StopTimer();
   tree_.BuildTree(host_.table(), options_);
   selection_.ForgetTreeItem();
@@ -81,6 +82,7 @@ void CConfigWindow::OnShown() {
 }
 
 void CConfigWindow::OnHidden() {
+  EndExpansion();
   ArmPressToSelect(false);
   frame_.StopTimer();
   selection_.LeaveItem();
@@ -90,9 +92,32 @@ void CConfigWindow::OnModuleStop() { OnHidden(); }
 
 void CConfigWindow::OnTimer() {
   if (busy_) return;
+  if (expansion_.running()) StepExpansion();
   liveView_.Tick(host_.table(), options_, host_.clock().NowMs());
   if (PageSet* shown = pageSets_.Find(selection_.shownPageSet())) shown->Tick();
   if (std::optional<PressedInput> pressed = pressToSelect_.Check(host_.table())) SelectPressedInput(*pressed);
+}
+
+void CConfigWindow::StartExpansion(bool expand) {
+  expansion_.Start(expand);
+  frame_.SetHintText(expand ? kExpandingAllItems : kCollapsingAllItems);
+  StepExpansion();  // a small tree is done at once
+}
+
+void CConfigWindow::StepExpansion() {
+  Clock& clock = host_.clock();
+  const uint32_t start = clock.NowMs();
+  bool more = true;
+  do {
+    more = expansion_.Step(kExpansionItemsPerStep);
+  } while (more && clock.NowMs() - start < kExpansionMsPerTick);
+  if (!more) frame_.SetHintText(pressToSelect_.armed() ? kPressASwitch : "");
+}
+
+void CConfigWindow::EndExpansion() {
+  if (!expansion_.running()) return;
+  expansion_.Cancel();
+  frame_.SetHintText(pressToSelect_.armed() ? kPressASwitch : "");
 }
 
 void CConfigWindow::ArmPressToSelect(bool armed) {
@@ -219,10 +244,10 @@ bool CConfigWindow::OnCommand(uint32_t command) {
       ArmPressToSelect(!pressToSelect_.armed());
       return true;
     case ID_EXPAND_ALL:
-      commands_.ExpandAll(true);
+      StartExpansion(true);
       return true;
     case ID_COLLAPSE_ALL:
-      commands_.ExpandAll(false);
+      StartExpansion(false);
       return true;
     default:
       return false;
@@ -236,7 +261,7 @@ void CConfigWindow::ToggleOption(const char* name, bool& option, uint32_t comman
   menu_.SetChecked(command, option);
   // The item that was selected stays selected when the new tree still lists it.
   const Selection before = selection_.current();
-  commands_.ExpandAll(false);
+  TreeExpansion::Run(tree_, /*expand=*/false);
   RebuildTree();
   TreeItem again = nullptr;
   if (before.HasItem()) {

@@ -19,11 +19,19 @@
 #include "configui/page_context.h"
 #include "configui/press_to_select.h"
 #include "configui/tree_commands.h"
+#include "configui/tree_expansion.h"
 
 namespace pvex {
 
 // The status bar's second pane while an input is awaited.
 constexpr const char* kPressASwitch = "Press a switch...";
+// The status bar's second pane while "Expand all" or "Collapse all" runs.
+constexpr const char* kExpandingAllItems = "Expanding all items...";
+constexpr const char* kCollapsingAllItems = "Collapsing all items...";
+// "Expand all" and "Collapse all" work for this long per timer tick, in steps of this many
+// tree items, so that the simulator's main thread goes on within a frame.
+constexpr uint32_t kExpansionMsPerTick = 15;
+constexpr size_t kExpansionItemsPerStep = 32;
 
 // Timer periods of the live view.
 constexpr uint32_t kTimerWhenShownMs = 10;
@@ -109,6 +117,11 @@ class CConfigWindow final : public PageContext, private ApplicationActions {
   void LoadFile();
   void ShowDeviceTools(TreeItem item);
   void ArmPressToSelect(bool armed);
+  // "Expand all" / "Collapse all": started by the command, continued on the timer, ended early
+  // when the tree is rebuilt or the window hidden.
+  void StartExpansion(bool expand);
+  void StepExpansion();
+  void EndExpansion();
   void SelectPressedInput(const PressedInput& pressed);
 
   // ApplicationActions, for the Application Settings page.
@@ -133,6 +146,7 @@ class CConfigWindow final : public PageContext, private ApplicationActions {
   FileCommands fileCommands_;
   TreeOptions options_;
   PressToSelect pressToSelect_;
+  TreeExpansion expansion_{tree_};
   bool busy_ = false;  // a command runs (it may have opened a modal dialog)
   bool locked_ = false;
 };

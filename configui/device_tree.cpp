@@ -214,8 +214,14 @@ TreeItem CTreeDevices::Add(TreeItem parent, const std::string& label, TreeNode* 
   return node->handle;
 }
 
+void CTreeDevices::DeleteItem(TreeItem item) {
+  ++generation_;
+  view_.DeleteItem(item);
+}
+
 void CTreeDevices::BuildTree(DeviceTable& table, const TreeOptions& options) {
-  view_.SetRedraw(false);
+  HoldRedraw();
+  ++generation_;
   view_.DeleteAll();
   nodes_.clear();
   table_ = &table;
@@ -244,7 +250,7 @@ void CTreeDevices::BuildTree(DeviceTable& table, const TreeOptions& options) {
   }
   // The cards are what the user opens the window for.
   view_.Expand(localDevices_, true);
-  view_.SetRedraw(true);
+  ReleaseRedraw();
 }
 
 void CTreeDevices::AddDevice(CDevice& device, size_t slot, const TreeOptions& options) {
@@ -338,9 +344,17 @@ void CTreeDevices::Populate(TreeNode& folder) {
   folder.populated = true;
   CDevice* device = table_->device(folder.device);
   if (device == nullptr) return;
-  view_.SetRedraw(false);
+  HoldRedraw();
   AddItems(*device, folder);
-  view_.SetRedraw(true);
+  ReleaseRedraw();
+}
+
+void CTreeDevices::HoldRedraw() {
+  if (redrawHolds_++ == 0) view_.SetRedraw(false);
+}
+
+void CTreeDevices::ReleaseRedraw() {
+  if (redrawHolds_ > 0 && --redrawHolds_ == 0) view_.SetRedraw(true);
 }
 
 void CTreeDevices::AddItems(CDevice& device, const TreeNode& folder) {

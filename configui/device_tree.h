@@ -68,8 +68,19 @@ class CTreeDevices {
   TreeNode* NodeOf(TreeItem item) const { return item != nullptr ? view_.NodeOf(item) : nullptr; }
   TreeView& view() const { return view_; }
   size_t nodeCount() const { return nodes_.size(); }
+  // The tree is not redrawn between HoldRedraw and the matching ReleaseRedraw; holds nest.
+  void HoldRedraw();
+  void ReleaseRedraw();
+  // Deletes an item and its subtree.
+  void DeleteItem(TreeItem item);
+  // Changes whenever tree items are deleted (BuildTree, DeleteItem): code that keeps items
+  // across messages checks it before it uses them.
+  uint32_t generation() const { return generation_; }
 
  private:
+  uint32_t generation_ = 0;
+  int redrawHolds_ = 0;
+
   TreeNode* NewNode(uint32_t kind, size_t device, size_t port, size_t item);
   TreeItem Add(TreeItem parent, const std::string& label, TreeNode* node, TreeIcon icon);
   void AddDevice(CDevice& device, size_t slot, const TreeOptions& options);

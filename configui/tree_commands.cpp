@@ -163,7 +163,7 @@ void TreeCommands::RemoveDevice(TreeNode& node) {
   }
   const TreeItem item = node.handle;
   device->deviceTreeItem = nullptr;
-  tree_.view().DeleteItem(item);
+  tree_.DeleteItem(item);
   if (TreeItem root = tree_.applicationSettingsItem()) {
     tree_.view().Select(root);
     selection_.SelectItem(root);
@@ -232,46 +232,12 @@ void TreeCommands::RelabelItem(TreeItem item, const CDevice& device) {
 }
 
 void TreeCommands::RelabelDevice(CDevice& device) {
-  tree_.view().SetRedraw(false);
+  tree_.HoldRedraw();
   for (TreeItem item : device.inputTreeItems) RelabelItem(item, device);
   for (TreeItem item : device.directOutputTreeItems) RelabelItem(item, device);
   for (TreeItem item : device.muxOutputTreeItems) RelabelItem(item, device);
   for (TreeItem item : device.portDisplayTreeItems) RelabelItem(item, device);
-  tree_.view().SetRedraw(true);
-}
-
-void TreeCommands::ExpandAll(bool expand) {
-  TreeView& view = tree_.view();
-  view.SetRedraw(false);
-  // Every item, parents before children (the folders' items added on the way when expanding).
-  std::vector<TreeItem> order;
-  for (TreeItem root = tree_.applicationSettingsItem(); root != nullptr; root = view.NextSibling(root)) {
-    order.push_back(root);
-  }
-  const size_t roots = order.size();
-  for (size_t next = 0; next < order.size(); ++next) {
-    if (expand) {
-      if (TreeNode* node = tree_.NodeOf(order[next])) tree_.Populate(*node);
-    }
-    for (TreeItem child = view.FirstChild(order[next]); child != nullptr; child = view.NextSibling(child)) {
-      order.push_back(child);
-    }
-  }
-  // A tree control recounts the rows on screen at every change, so the changes are made while
-  // as few rows as possible show: collapsing goes top down (the first collapse hides nearly
-  // everything); expanding first hides everything under the roots, then opens the items from
-  // the bottom up and the roots last.
-  if (expand) {
-    for (size_t root = 0; root < roots; ++root) tree_.Expand(order[root], false);
-    for (auto it = order.rbegin(); it != order.rend(); ++it) {
-      if (view.FirstChild(*it) != nullptr && !view.IsExpanded(*it)) tree_.Expand(*it, true);
-    }
-  } else {
-    for (TreeItem item : order) {
-      if (view.IsExpanded(item)) tree_.Expand(item, false);
-    }
-  }
-  view.SetRedraw(true);
+  tree_.ReleaseRedraw();
 }
 
 }  // namespace pvex

@@ -27,8 +27,6 @@ class TreeCommands {
 
   // "Disable item" for a tree item: acts only on the selected item whose port can use it.
   void DisableItem(TreeNode& node);
-  // "Expand all" / "Collapse all", drawn once at the end.
-  void ExpandAll(bool expand);
   bool HasCopiedSettings() const { return copied_.has_value(); }
 
  private:

@@ -109,7 +109,10 @@ class FakeTreeView final : public TreeView {
     Item* it = top_ != nullptr ? top_ : firstRoot_;
     for (int row = 0; it != nullptr && row < rows_; ++row, it = NextVisible(it)) items->push_back(it);
   }
-  void SetRedraw(bool redraw) override { redrawOffCount += redraw ? 0 : 1; }
+  void SetRedraw(bool redraw) override {
+    redrawOffCount += redraw ? 0 : 1;
+    redrawOn = redraw;
+  }
   bool IsVisible() override { return visible; }
 
   // Test helpers.
@@ -145,6 +148,7 @@ class FakeTreeView final : public TreeView {
   int deletes = 0;
   int deleteAlls = 0;
   int redrawOffCount = 0;
+  bool redrawOn = true;
 
  private:
   Item* Link(Item* parent, Item* after, const std::string& label, TreeIcon icon, TreeNode* node) {

@@ -365,6 +365,53 @@ TEST_F(ConfigWindowTest, LoadRefreshesRebuildsAndShowsTheFile) {
 namespace pvex {
 namespace {
 
+// Whether every item under `parent` that has children is expanded (or, with false, none is).
+bool AllExpanded(testing::FakeTreeView& tree, TreeItem parent, bool expanded) {
+  for (TreeItem child : tree.Children(parent)) {
+    if (!tree.Children(child).empty() && tree.IsExpanded(child) != expanded) return false;
+    if (!AllExpanded(tree, child, expanded)) return false;
+  }
+  return true;
+}
+
+TEST_F(ConfigWindowTest, ExpandAllRunsInStepsOnTheTimerAndEndsWhenTheTreeIsRebuilt) {
+  CardShape big;
+  big.name = "Big";
+  big.serial = "003";
+  big.ports = 16;
+  big.inputs = 512;
+  AddCard(table(), 2, big);
+  w_.window.OnShown();
+  w_.host.fakeClock.AdvanceOnEachRead(1);  // the job sees its time run out
+
+  w_.window.OnCommand(ID_EXPAND_ALL);
+  EXPECT_EQ(w_.frame.hintText, "Expanding all items...");
+  EXPECT_FALSE(w_.tree.redrawOn);  // drawn once, at the end
+  int ticks = 0;
+  for (; ticks < 1000 && !w_.frame.hintText.empty(); ++ticks) w_.window.OnTimer();
+  EXPECT_GT(ticks, 1);  // the work was spread over the timer's ticks
+  EXPECT_TRUE(w_.frame.hintText.empty());
+  EXPECT_TRUE(w_.tree.redrawOn);
+  EXPECT_TRUE(AllExpanded(w_.tree, nullptr, true));
+  EXPECT_NE(w_.window.tree().ItemOf(2, kTreeInput, 511), nullptr);
+
+  w_.window.OnCommand(ID_COLLAPSE_ALL);
+  EXPECT_EQ(w_.frame.hintText, "Collapsing all items...");
+  // The tree is rebuilt halfway: the job ends without touching the items that went.
+  w_.window.OnCommand(ID_HIDE_UNUSED_ITEMS);
+  EXPECT_TRUE(w_.frame.hintText.empty());
+  EXPECT_TRUE(w_.tree.redrawOn);
+  w_.window.OnTimer();
+
+  // Armed press-to-select keeps its hint through a job.
+  w_.window.OnCommand(ID_SELECT_BY_PRESSING);
+  w_.window.OnCommand(ID_EXPAND_ALL);
+  for (int tick = 0; tick < 1000; ++tick) w_.window.OnTimer();
+  EXPECT_EQ(w_.frame.hintText, "Press a switch...");
+  w_.window.OnHidden();
+  EXPECT_TRUE(w_.tree.redrawOn);
+}
+
 TEST(PressToSelectTest, TheFirstLineThatChangesIsSelectedOnce) {
   FakeWindow w;
   w.host.settingsStore.Set("HideItems", 1u);

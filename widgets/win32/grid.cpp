@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "widgets/win32/window_class.h"
+
 namespace pvex {
 namespace {
 
@@ -49,18 +51,7 @@ GridCoord FromWParam(WPARAM wParam) { return {LOWORD(wParam), HIWORD(wParam)}; }
 // [SECTION] class, creation and notifications
 
 bool RegisterGridClass(HINSTANCE instance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kGridClassName, &existing) != FALSE) return true;
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.style = CS_DBLCLKS;
-  windowClass.lpfnWndProc = Grid::Procedure;
-  windowClass.cbWndExtra = sizeof(Grid*);
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kGridClassName;
-  return RegisterClassExA(&windowClass) != 0;
+  return RegisterControlClass(instance, kGridClassName, Grid::Procedure, CS_DBLCLKS, sizeof(Grid*));
 }
 
 void UnregisterGridClass(HINSTANCE instance) { UnregisterClassA(kGridClassName, instance); }

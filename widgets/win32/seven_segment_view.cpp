@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "widgets/seven_segment.h"
+#include "widgets/win32/window_class.h"
 
 namespace pvex {
 namespace {
@@ -139,16 +140,7 @@ LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lPar
 }  // namespace
 
 bool RegisterSevenSegmentClass(HINSTANCE instance) {
-  WNDCLASSEXA existing{};
-  existing.cbSize = sizeof existing;
-  if (GetClassInfoExA(instance, kSevenSegmentClassName, &existing) != FALSE) return true;
-  WNDCLASSEXA windowClass{};
-  windowClass.cbSize = sizeof windowClass;
-  windowClass.lpfnWndProc = Procedure;
-  windowClass.hInstance = instance;
-  windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
-  windowClass.lpszClassName = kSevenSegmentClassName;
-  return RegisterClassExA(&windowClass) != 0;
+  return RegisterControlClass(instance, kSevenSegmentClassName, Procedure);
 }
 
 void UnregisterSevenSegmentClass(HINSTANCE instance) { UnregisterClassA(kSevenSegmentClassName, instance); }

@@ -19,9 +19,11 @@ PageAreaWin::~PageAreaWin() {
 }
 
 void PageAreaWin::Create(HWND dialog, PageSets& sets, PageContext& context) {
+  sets_ = &sets;
+  context_ = &context;
   tabImages_ = CreateTabImageList();
   for (const PageSetSpec& spec : kPageSets) {
-    Host host{spec.id, GetDlgItem(dialog, spec.tabControlId), {}};
+    Host host{spec.id, GetDlgItem(dialog, spec.tabControlId), &spec, false, {}};
     if (host.tabs == nullptr) continue;
     if (tabImages_ != nullptr) SendMessageA(host.tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabImages_));
     ShowWindow(host.tabs, SW_HIDE);
@@ -32,13 +34,25 @@ void PageAreaWin::Create(HWND dialog, PageSets& sets, PageContext& context) {
       item.pszText = const_cast<char*>(page.caption);
       item.iImage = TabImageIndex(page.templateId, spec.id == PageSetId::kApplicationSettings);
       SendMessageA(host.tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
-      std::unique_ptr<PageView> view = PageView::Create(host.tabs, page.templateId, spec.id, context);
-      if (!view) continue;
-      if (PageSet* set = sets.Find(spec.id)) set->Add(view->TakePage());
-      host.pages.push_back(std::move(view));
     }
     hosts_.push_back(std::move(host));
   }
+  // The other sets' pages are made when their set is first shown: a page is a dialog of many
+  // controls, and making them all would hold the simulator's start for a second or more. The
+  // application settings page is made now, as it starts the silent version check.
+  if (Host* settings = HostOf(PageSetId::kApplicationSettings)) CreatePages(*settings);
+}
+
+void PageAreaWin::CreatePages(Host& host) {
+  if (host.created || sets_ == nullptr || context_ == nullptr) return;
+  host.created = true;
+  for (size_t i = 0; i < host.spec->pageCount; ++i) {
+    std::unique_ptr<PageView> view = PageView::Create(host.tabs, host.spec->pages[i].templateId, host.set, *context_);
+    if (!view) continue;
+    if (PageSet* set = sets_->Find(host.set)) set->Add(view->TakePage());
+    host.pages.push_back(std::move(view));
+  }
+  PlacePages(host);
 }
 
 void PageAreaWin::Destroy() {
@@ -80,6 +94,7 @@ void PageAreaWin::ShowSelectedPage(Host& host, bool setVisible) {
 
 void PageAreaWin::ShowPageSet(PageSetId set) {
   shown_ = set;
+  if (Host* host = HostOf(set)) CreatePages(*host);
   for (Host& host : hosts_) {
     const bool visible = host.set == set;
     if (visible && SendMessageA(host.tabs, TCM_GETCURSEL, 0, 0) < 0) SendMessageA(host.tabs, TCM_SETCURSEL, 0, 0);

@@ -3,7 +3,8 @@
 // The page area: the five tab controls of the window, each hosting its page set's pages as
 // child dialogs (configui/page_sets.h). Shows one set at a time and, in it, the page of the
 // selected tab; stretches every page to its tab's display area less 10 pixels on the right
-// and at the bottom. Main thread only.
+// and at the bottom. A set's pages are made when the set is first shown (the application
+// settings page at once). Main thread only.
 
 #include <windows.h>
 #include <commctrl.h>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "configui/page_sets.h"
 #include "configui/page_sets_owner.h"
 #include "configui/ui_ports.h"
 #include "configui/win32/page_view_win.h"
@@ -21,7 +23,8 @@ namespace pvex {
 class PageAreaWin final : public PageArea {
  public:
   ~PageAreaWin() override;
-  // Creates every page in its tab control and hands its logic to the page sets.
+  // Fills the tab controls and creates the application settings page; the other pages come
+  // when their set is first shown. Each page's logic goes to its page set.
   void Create(HWND dialog, PageSets& sets, PageContext& context);
   // Places the tab controls (and their pages) in the rectangle.
   void Layout(const LayoutRect& area);
@@ -37,14 +40,20 @@ class PageAreaWin final : public PageArea {
   struct Host {
     PageSetId set;
     HWND tabs;
+    const PageSetSpec* spec;
+    bool created;  // its pages were made
     std::vector<std::unique_ptr<PageView>> pages;
   };
   Host* HostOf(PageSetId set);
+  // Makes the set's pages in its tab control, once.
+  void CreatePages(Host& host);
   void ShowSelectedPage(Host& host, bool setVisible);
   void PlacePages(Host& host);
 
   std::vector<Host> hosts_;
   HIMAGELIST tabImages_ = nullptr;
+  PageSets* sets_ = nullptr;
+  PageContext* context_ = nullptr;
   PageSetId shown_ = PageSetId::kNone;
 };
 

@@ -31,7 +31,6 @@ class TreeExpansion {
   // Ends the job where it is; the tree is redrawn.
   void Cancel();
   bool running() const { return phase_ != Phase::kIdle; }
-  bool expanding() const { return expand_; }
 
   // The whole job at once.
   static void Run(CTreeDevices& tree, bool expand);

@@ -22,17 +22,17 @@ void PageAreaWin::Create(HWND dialog, PageSets& sets, PageContext& context) {
   sets_ = &sets;
   context_ = &context;
   tabImages_ = CreateTabImageList();
-  for (const PageSetSpec& spec : kPageSets) {
-    Host host{spec.id, GetDlgItem(dialog, spec.tabControlId), &spec, false, {}};
+  for (const PageSetSpec& definition : kPageSets) {
+    Host host{definition.id, GetDlgItem(dialog, definition.tabControlId), &definition, false, {}};
     if (host.tabs == nullptr) continue;
     if (tabImages_ != nullptr) SendMessageA(host.tabs, TCM_SETIMAGELIST, 0, reinterpret_cast<LPARAM>(tabImages_));
     ShowWindow(host.tabs, SW_HIDE);
-    for (size_t i = 0; i < spec.pageCount; ++i) {
-      const PageSpec& page = spec.pages[i];
+    for (size_t i = 0; i < definition.pageCount; ++i) {
+      const PageSpec& page = definition.pages[i];
       TCITEMA item{};
       item.mask = TCIF_TEXT | TCIF_IMAGE;
       item.pszText = const_cast<char*>(page.caption);
-      item.iImage = TabImageIndex(page.templateId, spec.id == PageSetId::kApplicationSettings);
+      item.iImage = TabImageIndex(page.templateId, definition.id == PageSetId::kApplicationSettings);
       SendMessageA(host.tabs, TCM_INSERTITEMA, i, reinterpret_cast<LPARAM>(&item));
     }
     hosts_.push_back(std::move(host));
@@ -46,8 +46,8 @@ void PageAreaWin::Create(HWND dialog, PageSets& sets, PageContext& context) {
 void PageAreaWin::CreatePages(Host& host) {
   if (host.created || sets_ == nullptr || context_ == nullptr) return;
   host.created = true;
-  for (size_t i = 0; i < host.spec->pageCount; ++i) {
-    std::unique_ptr<PageView> view = PageView::Create(host.tabs, host.spec->pages[i].templateId, host.set, *context_);
+  for (size_t i = 0; i < host.definition->pageCount; ++i) {
+    std::unique_ptr<PageView> view = PageView::Create(host.tabs, host.definition->pages[i].templateId, host.set, *context_);
     if (!view) continue;
     if (PageSet* set = sets_->Find(host.set)) set->Add(view->TakePage());
     host.pages.push_back(std::move(view));

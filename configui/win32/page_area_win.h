@@ -40,7 +40,7 @@ class PageAreaWin final : public PageArea {
   struct Host {
     PageSetId set;
     HWND tabs;
-    const PageSetSpec* spec;
+    const PageSetSpec* definition;  // its tab control and pages
     bool created;  // its pages were made
     std::vector<std::unique_ptr<PageView>> pages;
   };
